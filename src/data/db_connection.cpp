@@ -1,0 +1,107 @@
+#include "db_connection.h"
+
+#include "statement.h"
+#include "text_codec.h"
+
+#include <mysql.h>
+
+#include <mutex>
+#include <utility>
+
+namespace {
+
+void initialise_client_library()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { mysql_library_init(0, nullptr, nullptr); });
+}
+
+} // namespace
+
+DbConnection::DbConnection(DbConnection&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr))
+    , schema_(std::move(other.schema_))
+    , result_pending_(std::exchange(other.result_pending_, false))
+{
+}
+
+DbConnection& DbConnection::operator=(DbConnection&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        handle_ = std::exchange(other.handle_, nullptr);
+        schema_ = std::move(other.schema_);
+        result_pending_ = std::exchange(other.result_pending_, false);
+    }
+    return *this;
+}
+
+DbConnection::~DbConnection()
+{
+    close();
+}
+
+DbConnection DbConnection::connect(const ConnectionSettings& settings)
+{
+    initialise_client_library();
+    DbConnection connection;
+    MYSQL* handle = mysql_init(nullptr);
+    if (!handle)
+        return connection;
+    mysql_optionsv(handle, MYSQL_SET_CHARSET_NAME, "gbk");
+
+    const QByteArray host = to_gbk(settings.host);
+    const QByteArray user = to_gbk(settings.user);
+    const QByteArray password = to_gbk(settings.password);
+    const QByteArray schema = to_gbk(settings.schema);
+    if (!mysql_real_connect(handle, host.constData(), user.constData(), password.constData(),
+                            schema.constData(), settings.port, nullptr, 0)) {
+        mysql_close(handle);
+        return connection;
+    }
+    connection.handle_ = handle;
+    connection.schema_ = settings.schema;
+    return connection;
+}
+
+void DbConnection::close()
+{
+    if (handle_)
+        mysql_close(handle_);
+    handle_ = nullptr;
+    result_pending_ = false;
+}
+
+bool DbConnection::execute(const Statement& statement)
+{
+    if (!handle_)
+        return false;
+    discard_pending_result();
+    const QByteArray text = statement.render(handle_, schema_);
+    if (mysql_real_query(handle_, text.constData(), static_cast<unsigned long>(text.size())) != 0)
+        return false;
+    result_pending_ = mysql_field_count(handle_) > 0;
+    return true;
+}
+
+RecordSet DbConnection::store_result()
+{
+    if (!handle_ || !result_pending_)
+        return {};
+    result_pending_ = false;
+    return RecordSet(mysql_store_result(handle_));
+}
+
+// A query whose result nobody stored would put the connection out of step
+// with the server; its result is dropped before the next statement.
+void DbConnection::discard_pending_result()
+{
+    if (result_pending_)
+        mysql_free_result(mysql_store_result(handle_));
+    result_pending_ = false;
+}
+
+unsigned long DbConnection::server_thread_id() const
+{
+    return handle_ ? mysql_thread_id(handle_) : 0;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "connection_settings.h"
+#include "record_set.h"
+
+#include <QString>
+
+class Statement;
+typedef struct st_mysql MYSQL;
+
+// One open connection to the shop's database server, or none (the "0" of a
+// connection that was never opened, was closed, or failed to connect). It is
+// opened with the gbk character set, so texts go out and come back unchanged,
+// and with the configured schema as its default schema. Closed on destruction.
+class DbConnection {
+public:
+    DbConnection() = default;
+    DbConnection(DbConnection&& other) noexcept;
+    DbConnection& operator=(DbConnection&& other) noexcept;
+    DbConnection(const DbConnection&) = delete;
+    DbConnection& operator=(const DbConnection&) = delete;
+    ~DbConnection();
+
+    // Connects with the settings; none on failure, which is not reported.
+    static DbConnection connect(const ConnectionSettings& settings);
+
+    bool is_open() const { return handle_ != nullptr; }
+    void close();
+
+    // Runs one statement; false when the server refused it, and at once,
+    // without contacting anybody, when there is no connection.
+    bool execute(const Statement& statement);
+
+    // The result of the query that has just succeeded on this connection,
+    // standing on its first row; none when there is nothing to store.
+    RecordSet store_result();
+
+    // The server's number for this connection (0 when there is none).
+    unsigned long server_thread_id() const;
+
+private:
+    void discard_pending_result();
+
+    MYSQL* handle_ = nullptr;
+    QString schema_;
+    bool result_pending_ = false;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "connection_settings.h"
+#include "db_connection.h"
+#include "record_set.h"
+
+#include <QMutexLocker>
+#include <QRecursiveMutex>
+
+#include <functional>
+
+class Statement;
+
+// The connection settings that the shared connection and every task
+// connection open with.
+void set_connection_settings(const ConnectionSettings& settings);
+ConnectionSettings connection_settings();
+
+// The shared connection, renewed when the call before lies more than
+// 60000 ms back (the idle rule). Never returns without having stamped the
+// moment of the call; the connection it returns is closed (none) when no
+// connection could be made.
+DbConnection& ensure_connection();
+
+// Runs one SELECT on the shared connection and keeps its result as the
+// current record set; the row count, 0 when the statement failed (and then
+// no record set is kept).
+int run_select(const Statement& statement);
+RecordSet& current_record_set();
+void free_current_record_set();
+void free_record_set(RecordSet& record_set);
+
+// A connection of one task's own, with the same settings; the task closes it
+// (or lets it go out of scope) when it ends.
+DbConnection open_task_connection();
+
+// The shared connection, its last-use moment and the current record set are
+// used by one thread at a time, for a whole use: from ensure_connection to the
+// freeing of the result. A thread that holds this lock waits for nobody.
+class SharedConnectionLock {
+public:
+    SharedConnectionLock();
+
+private:
+    QMutexLocker<QRecursiveMutex> locker_;
+};
+
+// The milliseconds of a monotonic clock that the idle rule reads.
+using TickSource = std::function<quint64()>;
+void set_tick_source(TickSource source); // an empty source restores the real clock
+void reset_shared_connection();          // back to the state at start: nothing opened yet

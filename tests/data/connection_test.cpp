@@ -1,0 +1,206 @@
+#include "shared_connection.h"
+#include "statement.h"
+#include "test_database.h"
+
+#include <QtTest>
+
+// The shared connection's idle rule, statements and their values, and the
+// record sets they give, against the test server.
+class ConnectionTest : public QObject {
+    Q_OBJECT
+
+    quint64 now_ = 0;
+
+    void use_fake_clock(quint64 start)
+    {
+        now_ = start;
+        set_tick_source([this] { return now_; });
+        reset_shared_connection();
+    }
+
+    static ConnectionSettings unreachable_settings()
+    {
+        ConnectionSettings settings = test_server_settings();
+        settings.port = 1; // nothing listens there: refused at once
+        return settings;
+    }
+
+private slots:
+    void init() { use_test_server(); }
+
+    void cleanup()
+    {
+        set_tick_source({});
+        set_connection_settings(test_server_settings());
+        reset_shared_connection();
+    }
+
+    void first_call_connects_whatever_the_tick()
+    {
+        use_fake_clock(0);
+        QVERIFY(ensure_connection().is_open());
+    }
+
+    void idle_rule_keeps_and_renews()
+    {
+        use_fake_clock(5000);
+        const unsigned long first = ensure_connection().server_thread_id();
+        QVERIFY(first != 0);
+
+        now_ += 60000;
+        QCOMPARE(ensure_connection().server_thread_id(), first);
+        now_ += 60000; // measured from the call before, not from the connect
+        QCOMPARE(ensure_connection().server_thread_id(), first);
+
+        now_ += 60001;
+        const unsigned long renewed = ensure_connection().server_thread_id();
+        QVERIFY(renewed != 0);
+        QVERIFY(renewed != first);
+    }
+
+    void run_select_connects_at_most_once()
+    {
+        use_fake_clock(100);
+        const unsigned long first = ensure_connection().server_thread_id();
+        QCOMPARE(run_select(Statement("SELECT CONNECTION_ID() AS id")), 1);
+        QCOMPARE(current_record_set().integer("id"), qint64(first));
+        free_current_record_set();
+    }
+
+    // Unreachable server: the connect fails silently and is not tried again
+    // until more than 60000 ms pass without any call, even once the server
+    // could be reached; meanwhile statements fail at once.
+    void unreachable_server_is_not_retried_within_the_idle_time()
+    {
+        set_connection_settings(unreachable_settings());
+        use_fake_clock(1000);
+        QVERIFY(!ensure_connection().is_open());
+
+        set_connection_settings(test_server_settings());
+        now_ += 30000;
+        QVERIFY(!ensure_connection().is_open());
+        now_ += 60000;
+        QCOMPARE(run_select(Statement("SELECT 1 AS one")), 0);
+        QVERIFY(!current_record_set().is_held());
+        QVERIFY(!ensure_connection().execute(Statement("DO 1")));
+
+        now_ += 60001;
+        QVERIFY(ensure_connection().is_open());
+        QCOMPARE(run_select(Statement("SELECT 1 AS one")), 1);
+        free_current_record_set();
+    }
+
+    void refused_statement_keeps_no_record_set()
+    {
+        QCOMPARE(run_select(Statement("SELECT 1 AS one")), 1);
+        QCOMPARE(run_select(Statement("SELECT * FROM no_such_table")), 0);
+        QVERIFY(!current_record_set().is_held());
+    }
+
+    void empty_result_is_a_record_set_like_any_other()
+    {
+        QCOMPARE(run_select(Statement("SELECT * FROM userlist")), 0);
+        QVERIFY(current_record_set().is_held());
+        QCOMPARE(current_record_set().text("user_name"), QString());
+        QCOMPARE(current_record_set().integer("user_id"), qint64(0));
+        free_current_record_set();
+        QVERIFY(!current_record_set().is_held());
+    }
+
+    void null_and_missing_columns_read_empty()
+    {
+        QCOMPARE(run_select(Statement("SELECT NULL AS nothing, 7 AS seven, '' AS blank")), 1);
+        const RecordSet& row = current_record_set();
+        QCOMPARE(row.text("nothing"), QString());
+        QCOMPARE(row.integer("nothing"), qint64(0));
+        QCOMPARE(row.text("missing"), QString());
+        QCOMPARE(row.integer("missing"), qint64(0));
+        QCOMPARE(row.text("seven"), QStringLiteral("7"));
+        QCOMPARE(row.integer("seven"), qint64(7));
+        free_current_record_set();
+    }
+
+    // A value with a quote, a backslash or a GBK character whose second byte
+    // is a backslash (縗 is BF 5C) reaches the server unchanged and changes
+    // nothing of what the statement does.
+    void values_arrive_unchanged_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("quote") << "O'Brien";
+        QTest::newRow("backslash") << "C:\\notes\\";
+        QTest::newRow("gbk trail byte 5C") << "縗";
+        QTest::newRow("gbk then quote") << "縗' OR '1'='1";
+        QTest::newRow("gbk then backslash then quote") << "縗\\'); DELETE FROM userlist; -- ";
+        QTest::newRow("chinese") << "张三丰";
+    }
+
+    void values_arrive_unchanged()
+    {
+        QFETCH(QString, value);
+        QVERIFY(run_sql(Statement("INSERT INTO userlist(user_id,user_name) VALUES (").values({"1", "bystander"}).sql(")")));
+
+        DbConnection& connection = ensure_connection();
+        QVERIFY(connection.execute(Statement("INSERT INTO userlist(user_id,user_name,user_tel,user_notes) VALUES (")
+                                       .values({"2", value, value, value})
+                                       .sql(")")));
+        QCOMPARE(run_select(Statement("SELECT * FROM ").table("userlist").sql(" WHERE user_name = ").value(value)), 1);
+        QCOMPARE(current_record_set().text("user_id"), QStringLiteral("2"));
+        QCOMPARE(current_record_set().text("user_tel"), value);
+        QCOMPARE(current_record_set().text("user_notes"), value);
+        free_current_record_set();
+
+        QCOMPARE(query_column(Statement("SELECT user_name FROM userlist ORDER BY user_id"), "user_name"),
+                 QStringList({"bystander", value}));
+    }
+
+    void table_names_the_configured_schema()
+    {
+        QVERIFY(run_sql(Statement("CREATE DATABASE IF NOT EXISTS karvelin_other")));
+        QVERIFY(run_sql(Statement("CREATE TABLE IF NOT EXISTS karvelin_other.userlist (user_id INT)")));
+        QVERIFY(run_sql(Statement("DELETE FROM karvelin_other.userlist")));
+        QVERIFY(run_sql(Statement("INSERT INTO karvelin_other.userlist VALUES (1), (2)")));
+        QVERIFY(run_sql(Statement("INSERT INTO userlist(user_id) VALUES (9)")));
+
+        ConnectionSettings other = test_server_settings();
+        other.schema = QStringLiteral("karvelin_other");
+        set_connection_settings(other);
+        reset_shared_connection();
+        QCOMPARE(run_select(Statement("SELECT * FROM ").table("userlist")), 2);
+        free_current_record_set();
+        QVERIFY(run_sql(Statement("DROP DATABASE karvelin_other")));
+    }
+
+    void task_connections_are_their_own()
+    {
+        DbConnection task = open_task_connection();
+        QVERIFY(task.is_open());
+        QVERIFY(task.server_thread_id() != ensure_connection().server_thread_id());
+        QVERIFY(task.execute(Statement("SELECT COUNT(*) AS n FROM paylist WHERE user_id = ").value("1")));
+        RecordSet result = task.store_result();
+        QCOMPARE(result.integer("n"), qint64(0));
+        free_record_set(result);
+        QVERIFY(!result.is_held());
+        task.close();
+        QVERIFY(!task.execute(Statement("DO 1")));
+    }
+
+    // A query whose result was never stored does not put the connection out
+    // of step for the next statement.
+    void unstored_result_does_not_block_the_next_statement()
+    {
+        DbConnection task = open_task_connection();
+        QVERIFY(task.execute(Statement("SELECT 1 AS one")));
+        QVERIFY(task.execute(Statement("SELECT 2 AS two")));
+        QCOMPARE(task.store_result().integer("two"), qint64(2));
+    }
+
+    void wrong_password_gives_no_connection()
+    {
+        ConnectionSettings wrong = test_server_settings();
+        wrong.password += QStringLiteral("x");
+        QVERIFY(!DbConnection::connect(wrong).is_open());
+    }
+};
+
+QTEST_GUILESS_MAIN(ConnectionTest)
+#include "connection_test.moc"

@@ -1,0 +1,106 @@
+#include "notices.h"
+#include "workers.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMutex>
+#include <QThread>
+#include <QtTest>
+
+#include <atomic>
+
+class NoticesWorkersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void notice_stands_above_the_pointer_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QPoint>("pointer");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QPoint>("position");
+        QTest::newRow("own text") << "操作成功" << QPoint(300, 200) << "操作成功" << QPoint(300, 190);
+        QTest::newRow("empty text") << "" << QPoint(300, 200) << "感谢你使用麦穗田软件" << QPoint(300, 190);
+        QTest::newRow("near the top") << "未进行操作" << QPoint(40, 5) << "未进行操作" << QPoint(40, -5);
+    }
+
+    void notice_stands_above_the_pointer()
+    {
+        QFETCH(QString, text);
+        QFETCH(QPoint, pointer);
+        QFETCH(QString, shown);
+        QFETCH(QPoint, position);
+        BalloonRecorder recorder;
+        QCursor::setPos(pointer);
+        QCOMPARE(QCursor::pos(), pointer);
+        show_notice(text);
+        QCOMPARE(recorder.balloons().size(), 1);
+        QCOMPARE(recorder.last().text, shown);
+        QCOMPARE(recorder.last().position, position);
+        QCOMPARE(recorder.last().style, -1);
+        QCOMPARE(recorder.last().flag, true);
+    }
+
+    // Two workers run side by side; the window thread applies each result in
+    // the order it was queued, and one worker's results in the order it made them.
+    void results_are_applied_in_the_order_queued()
+    {
+        QObject window;
+        QStringList applied;
+        QMutex order_lock;
+        QStringList queued;
+        std::atomic<int> finished{0};
+        std::atomic<bool> worker_on_window_thread{false};
+        bool applied_off_window_thread = false;
+        const auto worker = [&](const QString& name) {
+            return [&, name] {
+                if (QThread::currentThread() == qApp->thread())
+                    worker_on_window_thread = true;
+                for (int i = 0; i < 200; ++i) {
+                    const QString result = name + QString::number(i);
+                    QMutexLocker locker(&order_lock);
+                    queued.append(result);
+                    hand_over(&window, [&, result] {
+                        if (QThread::currentThread() != qApp->thread())
+                            applied_off_window_thread = true;
+                        applied.append(result);
+                    });
+                }
+                ++finished;
+            };
+        };
+        start_worker(worker(QStringLiteral("a")));
+        start_worker(worker(QStringLiteral("b")));
+        QTRY_COMPARE(finished.load(), 2);
+        QTRY_COMPARE(applied.size(), 400);
+        QCOMPARE(applied, queued);
+        QVERIFY(!worker_on_window_thread);
+        QVERIFY(!applied_off_window_thread);
+    }
+
+    void results_for_a_closed_window_are_dropped()
+    {
+        bool applied = false;
+        auto* window = new QObject;
+        hand_over(window, [&applied] { applied = true; });
+        delete window;
+        QCoreApplication::processEvents();
+        QVERIFY(!applied);
+    }
+
+    void start_worker_returns_at_once()
+    {
+        QSemaphore release;
+        std::atomic<bool> done{false};
+        start_worker([&] {
+            release.acquire();
+            done = true;
+        });
+        QVERIFY(!done);
+        release.release();
+        QTRY_VERIFY(done);
+    }
+};
+
+QTEST_MAIN(NoticesWorkersTest)
+#include "notices_workers_test.moc"

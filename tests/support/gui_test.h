@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+// Finds the control of that name below root; the test fails when it is missing.
+QWidget* control(const QWidget* root, const QString& name);
+
+template <typename T>
+T* control_as(const QWidget* root, const QString& name)
+{
+    return qobject_cast<T*>(control(root, name));
+}
+
+// Acts on a control as the operator would.
+void click(const QWidget* root, const QString& name);
+void type_into(const QWidget* root, const QString& name, const QString& text);
+void press_key(const QWidget* root, const QString& name, int key);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "connection_settings.h"
+#include "statement.h"
+
+#include <QString>
+#include <QStringList>
+
+// The throwaway server that the test fixture started.
+ConnectionSettings test_server_settings();
+
+// Points the program's connections at the test server, forgets the shared
+// connection and empties the shop's tables.
+void use_test_server();
+void empty_tables();
+
+// Statements of the test's own, on a connection of its own.
+bool run_sql(const Statement& statement);
+QStringList query_column(const Statement& statement, const char* column);
+QString query_value(const Statement& statement, const char* column);
