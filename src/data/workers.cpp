@@ -1,5 +1,6 @@
 #include "workers.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 
 #include <thread>
@@ -9,7 +10,9 @@ void start_worker(std::function<void()> routine)
     std::thread(std::move(routine)).detach();
 }
 
-void hand_over(QObject* receiver, std::function<void()> apply)
+void queue_for_window_thread(std::function<void()> routine)
 {
-    QMetaObject::invokeMethod(receiver, std::move(apply), Qt::QueuedConnection);
+    // Everything goes through the one queue of the application object, so
+    // results are applied in the order they were queued.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(routine), Qt::QueuedConnection);
 }

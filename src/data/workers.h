@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -10,6 +11,20 @@
 void start_worker(std::function<void()> routine);
 
 // Queues a result for the window thread: `apply` runs there between two
-// events, after everything queued before it. When the receiver is gone by
-// then, the result is dropped.
-void hand_over(QObject* receiver, std::function<void()> apply);
+// events, after everything queued before it, from whichever worker. When the
+// receiver is gone by then, the result is dropped. The window thread makes
+// the receiver's pointer before it starts the worker.
+template <typename Receiver>
+void hand_over(const QPointer<Receiver>& receiver, std::function<void()> apply);
+
+// Queues a routine for the window thread, behind everything queued before.
+void queue_for_window_thread(std::function<void()> routine);
+
+template <typename Receiver>
+void hand_over(const QPointer<Receiver>& receiver, std::function<void()> apply)
+{
+    queue_for_window_thread([receiver, apply = std::move(apply)] {
+        if (receiver)
+            apply();
+    });
+}

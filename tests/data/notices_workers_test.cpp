@@ -60,7 +60,7 @@ private slots:
                     const QString result = name + QString::number(i);
                     QMutexLocker locker(&order_lock);
                     queued.append(result);
-                    hand_over(&window, [&, result] {
+                    hand_over(QPointer<QObject>(&window), [&, result] {
                         if (QThread::currentThread() != qApp->thread())
                             applied_off_window_thread = true;
                         applied.append(result);
@@ -82,7 +82,7 @@ private slots:
     {
         bool applied = false;
         auto* window = new QObject;
-        hand_over(window, [&applied] { applied = true; });
+        hand_over(QPointer<QObject>(window), [&applied] { applied = true; });
         delete window;
         QCoreApplication::processEvents();
         QVERIFY(!applied);

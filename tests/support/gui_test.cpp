@@ -1,6 +1,8 @@
 #include "gui_test.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -24,7 +26,13 @@ void type_into(const QWidget* root, const QString& name, const QString& text)
     if (auto* edit = qobject_cast<QLineEdit*>(target))
         edit->clear();
     target->setFocus();
-    QTest::keyClicks(target, text);
+    // Key events carry each character as typed text, Chinese included.
+    for (const QChar character : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    }
 }
 
 void press_key(const QWidget* root, const QString& name, int key)

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+
+// The program's one window and every control on it, each known by its name.
+// Controls of a page stand on that page of 选择夹1; those of a floating panel
+// stand in the panel. The window itself does nothing: the handlers that the
+// subsystems install give it its behaviour.
+class MainWindow : public QWidget {
+public:
+    MainWindow();
+
+    // Standing on the window.
+    PictureButton* 按钮_会员管理;
+    PictureButton* 按钮_会员充值;
+    PictureButton* 按钮_会员消费;
+    PictureButton* 按钮_系统设置;
+    ShapeFrame* 外形框1;
+    ShapeFrame* 外形框_当前用户;
+    TabControl* 选择夹1;
+    ListView* 超级列表框_会员管理_会员列表备用;
+    QTimer* 时钟1;
+
+    // Page 0, 会员管理.
+    EditBox* 编辑框_会员管理_搜索;
+    QLabel* 透明标签;
+    PictureButton* 按钮_会员管理_搜索;
+    PictureButton* 按钮_新增会员;
+    PictureButton* 按钮_充值;
+    PictureButton* 按钮_消费;
+    ListView* 超级列表框_会员管理_会员列表;
+    ShapeFrame* 外形框_新增会员;
+    ShapeFrame* 外形框_快速消费;
+
+    // Page 1, 会员充值.
+    PictureButton* 按钮_充值管理_所有用户;
+    PictureButton* 按钮_充值管理_当前用户;
+    EditBox* 编辑框_充值管理_查询类型;
+    QCheckBox* 选择框_充值管理_指定日期;
+    ShapeFrame* 外形框_充值管理_指定日期;
+    QLabel* 标签_充值管理_汇总信息;
+    ListView* 超级列表框_会员充值_充值列表;
+
+    // Page 2, 会员消费.
+    PictureButton* 按钮_消费管理_所有用户;
+    PictureButton* 按钮_消费管理_当前用户;
+    EditBox* 编辑框_消费管理_查询类型;
+    QCheckBox* 选择框_消费管理_指定日期;
+    ShapeFrame* 外形框_消费管理_指定日期;
+    QLabel* 标签_消费管理_汇总信息;
+    ListView* 超级列表框_会员消费_消费列表;
+
+    // Page 3, 系统设置.
+    QLabel* 图片框1;
+    QLabel* 透明标签1;
+    QComboBox* 组合框_登录用户名;
+    QLabel* 透明标签2;
+    EditBox* 编辑框_密码;
+    QPushButton* 按钮_登录系统;
+    EditBox* 编辑框_用户名;
+    ShapeFrame* 外形框_系统设置;
+    QCheckBox* 选择框_新纪录在最前;
+
+    // The work of each page button once the gate lets it through, by page
+    // number; the subsystem that owns a page installs it.
+    std::array<std::function<void()>, 4> page_work;
+
+    // The page button of each page, by page number.
+    std::array<PictureButton*, 4> page_buttons() const;
+
+    // Puts the keyboard focus on the hidden login-name box. A hidden box
+    // cannot hold the focus itself, so the window holds it in its place and
+    // hands the keys it receives on to the box.
+    void focus_login_name_box();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// The font of the lists: "微软雅黑" where the system has it, else a CJK font.
+QFont list_font(int pixel_size, bool bold = false);
+
+// Shows a floating panel with its left at the anchor button's left and its
+// top 5 pixels below the button; both stand on the same parent.
+void place_panel_below(QWidget* panel, const QWidget* anchor);

@@ -1,0 +1,59 @@
+#include "program.h"
+
+#include "connection_dialog.h"
+#include "login.h"
+#include "main_window.h"
+#include "page_gate.h"
+#include "settings_file.h"
+#include "shared_connection.h"
+#include "workers.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+std::unique_ptr<MainWindow> create_main_window()
+{
+    auto window = std::make_unique<MainWindow>();
+    install_login(*window);
+    install_page_gate(*window);
+    return window;
+}
+
+void prepare_main_window(MainWindow& window)
+{
+    window.resize(window.width(), 700);
+    window.选择夹1->set_current_page(3);
+    window.选择夹1->move(window.选择夹1->x(), 105);
+    window.focus_login_name_box();
+    window.选择框_新纪录在最前->setChecked(read_setting(QStringLiteral("列表显示配置"), QStringLiteral("新纪录在最前"))
+                                           == QStringLiteral("真"));
+    start_worker([receiver = QPointer<MainWindow>(&window)] { run_login_names_worker(receiver); });
+    window.超级列表框_会员管理_会员列表备用->hide();
+}
+
+void run_program(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("karvelin"));
+
+    ConnectionSettings settings = load_connection_settings(settings_file_path());
+    if (!settings.is_complete()) {
+        if (!ask_connection_settings(settings)) {
+            std::fflush(nullptr);
+            std::_Exit(0);
+        }
+        save_connection_settings(settings_file_path(), settings);
+    }
+    set_connection_settings(settings);
+
+    const std::unique_ptr<MainWindow> window = create_main_window();
+    prepare_main_window(*window);
+    window->show();
+    QApplication::exec();
+
+    // Workers still running end with the process; nothing waits for them.
+    std::fflush(nullptr);
+    std::_Exit(0);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <memory>
+
+class MainWindow;
+
+// The main window with the handlers of every subsystem installed.
+std::unique_ptr<MainWindow> create_main_window();
+
+// What happens once the window has been created: its height, the login
+// page, the newest-first option, the login-name worker.
+void prepare_main_window(MainWindow& window);
+
+// The program: connection settings, the window, the message loop; ends the
+// process with exit code 0.
+[[noreturn]] void run_program(int argc, char* argv[]);

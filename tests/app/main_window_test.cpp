@@ -1,0 +1,187 @@
+#include "gui_test.h"
+#include "login.h"
+#include "main_window.h"
+#include "settings_file.h"
+#include "test_database.h"
+#include "window_fixture.h"
+
+#include <QFile>
+#include <QtTest>
+
+// The window as it opens: every control where the window definition puts
+// it, in its state at start, and the page rules before and after login.
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    // Where a control stands: on the window, on a page, or in a panel.
+    static QWidget* container(const MainWindow& window, const QString& where)
+    {
+        if (where == u"window")
+            return const_cast<MainWindow*>(&window);
+        if (where.startsWith(u"page"))
+            return window.选择夹1->page(where.mid(4).toInt());
+        return control(&window, where);
+    }
+
+private slots:
+    void initTestCase() { prepare_window_tests(); }
+    void init() { use_test_server(); }
+
+    void controls_stand_as_defined_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<QString>("caption");
+        const auto row = [](const char* name, const char* where, const char* kind, QRect geometry, bool hidden,
+                            const char* caption = "") {
+            QTest::newRow(name) << where << kind << geometry << hidden << QString::fromUtf8(caption);
+        };
+        row("按钮_会员管理", "window", "PictureButton", {31, 40, 100, 100}, false);
+        row("按钮_会员充值", "window", "PictureButton", {127, 40, 100, 100}, false);
+        row("按钮_会员消费", "window", "PictureButton", {225, 40, 100, 100}, false);
+        row("按钮_系统设置", "window", "PictureButton", {321, 40, 100, 100}, false);
+        row("外形框1", "window", "ShapeFrame", {421, 52, 571, 88}, false);
+        row("外形框_当前用户", "window", "ShapeFrame", {750, 44, 232, 88}, true);
+        row("选择夹1", "window", "TabControl", {32, 105, 952, 559}, false);
+        row("超级列表框_会员管理_会员列表备用", "window", "ListView", {32, 704, 950, 160}, true);
+
+        row("编辑框_会员管理_搜索", "page0", "EditBox", {20, 69, 184, 40}, false);
+        row("透明标签", "page0", "QLabel", {20, 47, 152, 23}, false, "请输入手机号查找");
+        row("按钮_会员管理_搜索", "page0", "PictureButton", {206, 59, 77, 50}, false);
+        row("按钮_新增会员", "page0", "PictureButton", {320, 56, 185, 50}, false);
+        row("按钮_充值", "page0", "PictureButton", {509, 56, 114, 50}, false);
+        row("按钮_消费", "page0", "PictureButton", {626, 56, 114, 50}, false);
+        row("超级列表框_会员管理_会员列表", "page0", "ListView", {0, 127, 950, 432}, false);
+        row("外形框_新增会员", "page0", "ShapeFrame", {96, 109, 344, 408}, true);
+        row("外形框_快速消费", "page0", "ShapeFrame", {528, 112, 344, 408}, true);
+
+        row("按钮_充值管理_所有用户", "page1", "PictureButton", {22, 59, 191, 50}, false);
+        row("按钮_充值管理_当前用户", "page1", "PictureButton", {216, 59, 191, 50}, false);
+        row("编辑框_充值管理_查询类型", "page1", "EditBox", {304, 35, 64, 24}, true);
+        row("选择框_充值管理_指定日期", "page1", "QCheckBox", {419, 65, 88, 24}, false, "指定日期");
+        row("外形框_充值管理_指定日期", "page1", "ShapeFrame", {503, 43, 440, 55}, true);
+        row("标签_充值管理_汇总信息", "page1", "QLabel", {420, 91, 520, 24}, false);
+        row("超级列表框_会员充值_充值列表", "page1", "ListView", {0, 127, 950, 432}, false);
+
+        row("按钮_消费管理_所有用户", "page2", "PictureButton", {22, 59, 191, 50}, false);
+        row("按钮_消费管理_当前用户", "page2", "PictureButton", {216, 59, 191, 50}, false);
+        row("编辑框_消费管理_查询类型", "page2", "EditBox", {305, 35, 64, 24}, true);
+        row("选择框_消费管理_指定日期", "page2", "QCheckBox", {419, 65, 88, 24}, false, "指定日期");
+        row("外形框_消费管理_指定日期", "page2", "ShapeFrame", {503, 43, 440, 55}, true);
+        row("标签_消费管理_汇总信息", "page2", "QLabel", {420, 91, 520, 24}, false);
+        row("超级列表框_会员消费_消费列表", "page2", "ListView", {0, 127, 950, 432}, false);
+
+        row("图片框1", "page3", "QLabel", {24, 55, 144, 128}, false);
+        row("透明标签1", "page3", "QLabel", {24, 194, 152, 23}, false, "请输入登录用户名");
+        row("组合框_登录用户名", "page3", "QComboBox", {25, 218, 184, 40}, false);
+        row("透明标签2", "page3", "QLabel", {24, 264, 152, 23}, false, "请输入登录密码");
+        row("编辑框_密码", "page3", "EditBox", {25, 286, 184, 40}, false);
+        row("按钮_登录系统", "page3", "QPushButton", {40, 355, 144, 56}, false, "登录系统");
+        row("编辑框_用户名", "page3", "EditBox", {25, 430, 184, 40}, true);
+        row("外形框_系统设置", "page3", "ShapeFrame", {224, 53, 720, 464}, true);
+        row("选择框_新纪录在最前", "外形框_系统设置", "QCheckBox", {488, 4, 160, 32}, false, "新记录显示在最前");
+    }
+
+    void controls_stand_as_defined()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, kind);
+        QFETCH(QRect, geometry);
+        QFETCH(bool, hidden);
+        QFETCH(QString, caption);
+        const auto window = open_main_window();
+        QWidget* widget = control(window.get(), QString::fromUtf8(QTest::currentDataTag()));
+        QVERIFY(widget->inherits(kind.toLatin1()));
+        QCOMPARE(widget->parentWidget(), container(*window, where));
+        QCOMPARE(widget->geometry(), geometry);
+        QCOMPARE(widget->isHidden(), hidden);
+        QVERIFY(widget->isEnabled());
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            QCOMPARE(label->text(), caption);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            QCOMPARE(button->text(), caption);
+    }
+
+    void window_opens_on_the_login_page()
+    {
+        const auto window = open_main_window();
+        QCOMPARE(window->windowTitle(), QStringLiteral("卡维林-洗脚店管理系统"));
+        QCOMPARE(window->size(), QSize(1000, 700));
+        QCOMPARE(window->选择夹1->current_page(), 3);
+        QCOMPARE(window->选择夹1->y(), 105);
+        QVERIFY(window->时钟1->isActive());
+        QCOMPARE(window->时钟1->interval(), 200);
+        QVERIFY(!window->选择框_新纪录在最前->isChecked());
+        QVERIFY(window->超级列表框_会员管理_会员列表->font().pixelSize() == 16);
+        QCOMPARE(window->超级列表框_会员管理_会员列表->headerItem()->text(8), QStringLiteral("卡余额"));
+        QTRY_VERIFY(!QFile::exists(settings_file_path()));
+        QTest::qWait(100);
+        QVERIFY(!QFile::exists(settings_file_path()));
+    }
+
+    void newest_first_box_follows_the_settings_file_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("真") << "真" << true;
+        QTest::newRow("假") << "假" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("digit 1") << "1" << false;
+        QTest::newRow("真 with more") << "真的" << false;
+    }
+
+    void newest_first_box_follows_the_settings_file()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, ticked);
+        QFile::remove(settings_file_path());
+        write_setting(QStringLiteral("列表显示配置"), QStringLiteral("新纪录在最前"), stored);
+        const auto window = open_main_window(true);
+        QCOMPARE(window->选择框_新纪录在最前->isChecked(), ticked);
+    }
+
+    void pages_stay_shut_before_login()
+    {
+        const auto window = open_main_window();
+        for (const char* button : {"按钮_会员管理", "按钮_会员充值", "按钮_会员消费", "按钮_系统设置"}) {
+            click(window.get(), QString::fromUtf8(button));
+            QCOMPARE(window->选择夹1->current_page(), 3);
+        }
+        for (int page : {0, 1, 2}) {
+            window->选择夹1->set_current_page(page);
+            QCOMPARE(window->选择夹1->current_page(), 3);
+        }
+        auto* tabs = window->选择夹1->findChild<QTabBar*>();
+        tabs->setCurrentIndex(1);
+        QCOMPARE(window->选择夹1->current_page(), 3);
+        QCOMPARE(tabs->currentIndex(), 3);
+    }
+
+    void pages_open_after_login()
+    {
+        add_operator(QStringLiteral("13900000001"), QStringLiteral("王五"), QStringLiteral("secret"));
+        const auto window = open_main_window();
+        log_in(*window, QStringLiteral("13900000001"), QStringLiteral("secret"));
+        const QStringList buttons{"按钮_会员管理", "按钮_会员充值", "按钮_会员消费", "按钮_系统设置"};
+        for (int page : {1, 0, 2, 3}) {
+            click(window.get(), buttons[page]);
+            QCOMPARE(window->选择夹1->current_page(), page);
+        }
+        window->选择夹1->findChild<QTabBar*>()->setCurrentIndex(2);
+        QCOMPARE(window->选择夹1->current_page(), 2);
+        QVERIFY(window->超级列表框_会员管理_会员列表备用->isHidden());
+    }
+
+    void floating_panel_opens_below_its_button()
+    {
+        const auto window = open_main_window();
+        place_panel_below(window->外形框_新增会员, window->按钮_新增会员);
+        QCOMPARE(window->外形框_新增会员->pos(), QPoint(320, 56 + 50 + 5));
+        QVERIFY(!window->外形框_新增会员->isHidden());
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

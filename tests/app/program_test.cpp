@@ -1,0 +1,70 @@
+#include "connection_settings.h"
+#include "test_database.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+// The program as a process: closing its window ends it with exit code 0,
+// also while the login-name worker still waits for the server.
+class ProgramTest : public QObject {
+    Q_OBJECT
+
+    // A port that takes connections and never answers them.
+    struct SilentServer {
+        int socket = -1;
+        quint16 port = 0;
+
+        SilentServer()
+        {
+            socket = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            ::listen(socket, 8);
+            socklen_t length = sizeof address;
+            ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
+            port = ntohs(address.sin_port);
+        }
+        ~SilentServer() { ::close(socket); }
+    };
+
+    static int run_and_close(const ConnectionSettings& settings)
+    {
+        QTemporaryDir config;
+        save_connection_settings(config.filePath(QStringLiteral("karvelin/kvn.ini")), settings);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(KVN_PROGRAM_CLOSER), {});
+        if (!program.waitForFinished(60000)) {
+            program.kill();
+            return -1;
+        }
+        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
+    }
+
+private slots:
+    void closing_the_window_ends_the_program_with_code_0()
+    {
+        QCOMPARE(run_and_close(test_server_settings()), 0);
+    }
+
+    void closing_while_the_login_names_are_loading_ends_it_too()
+    {
+        SilentServer silent;
+        ConnectionSettings settings = test_server_settings();
+        settings.port = silent.port;
+        QCOMPARE(run_and_close(settings), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(ProgramTest)
+#include "program_test.moc"

@@ -1,0 +1,52 @@
+#include "window_fixture.h"
+
+#include "gui_test.h"
+#include "login.h"
+#include "passwords.h"
+#include "program.h"
+#include "settings_file.h"
+#include "shared_connection.h"
+#include "test_database.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QStandardPaths>
+#include <QtTest>
+
+void prepare_window_tests()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication::setApplicationName(QStringLiteral("karvelin"));
+}
+
+std::unique_ptr<MainWindow> open_main_window(bool keep_settings_file)
+{
+    if (!keep_settings_file)
+        QFile::remove(settings_file_path());
+    login_state = LoginState{};
+    set_connection_settings(test_server_settings());
+    reset_shared_connection();
+    auto window = create_main_window();
+    prepare_main_window(*window);
+    window->show();
+    return window;
+}
+
+QString add_operator(const QString& login_name, const QString& name, const QString& password)
+{
+    if (!run_sql(Statement("INSERT INTO bosslist(boss_tel,boss_name,boss_key) VALUES (")
+                     .values({login_name, name, hash_password(password)})
+                     .sql(")")))
+        qFatal("could not add an operator");
+    return query_value(Statement("SELECT boss_id FROM bosslist WHERE boss_tel = ").value(login_name), "boss_id");
+}
+
+void log_in(MainWindow& window, const QString& login_name, const QString& password)
+{
+    QTRY_VERIFY(window.组合框_登录用户名->findText(login_name) >= 0);
+    window.组合框_登录用户名->setCurrentText(login_name);
+    type_into(&window, QStringLiteral("编辑框_密码"), password);
+    click(&window, QStringLiteral("按钮_登录系统"));
+    if (!login_state.logged_in)
+        qFatal("the test login failed");
+}

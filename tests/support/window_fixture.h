@@ -1,0 +1,19 @@
+#pragma once
+
+#include "main_window.h"
+
+#include <memory>
+
+// Runs once per test program: settings in a folder of the tests' own.
+void prepare_window_tests();
+
+// A main window as the program opens it, against the test server: the
+// settings file removed, nobody logged in, the window created, prepared
+// and shown. The login-name worker may still be running on return.
+std::unique_ptr<MainWindow> open_main_window(bool keep_settings_file = false);
+
+// Adds an operator with a hashed password; the boss_id.
+QString add_operator(const QString& login_name, const QString& name, const QString& password);
+
+// Logs in through the login controls once the login names are listed.
+void log_in(MainWindow& window, const QString& login_name, const QString& password);
