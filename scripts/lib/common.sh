@@ -5,7 +5,7 @@ packages=(
     g++ cmake make pkg-config
     qt6-base-dev qt6-qpa-plugins libgl-dev
     libmariadb-dev mariadb-server mariadb-client
-    libsodium-dev unicode-data fonts-noto-cjk
+    libsodium-dev unicode-data bzip2 fonts-noto-cjk
 )
 
 ensure_packages() {

@@ -95,6 +95,29 @@ ListView::ListView(const QStringList& headers, const QList<int>& widths, QWidget
         if (current)
             emit row_chosen(indexOfTopLevelItem(current));
     });
+    const auto forget = [this] { forget_index(); };
+    connect(model(), &QAbstractItemModel::rowsInserted, this, forget);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, forget);
+    connect(model(), &QAbstractItemModel::rowsMoved, this, forget);
+    connect(model(), &QAbstractItemModel::modelReset, this, forget);
+    connect(model(), &QAbstractItemModel::layoutChanged, this, forget);
+    connect(model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& top_left, const QModelIndex& bottom_right) {
+                if (indexed_column_ >= top_left.column() && indexed_column_ <= bottom_right.column())
+                    forget_index();
+            });
+}
+
+int ListView::first_row_with(int column, const QString& text) const
+{
+    if (indexed_column_ != column) {
+        index_.clear();
+        index_.reserve(row_count());
+        for (int row = row_count() - 1; row >= 0; --row)
+            index_.insert(topLevelItem(row)->text(column), row);
+        indexed_column_ = column;
+    }
+    return index_.value(text, -1);
 }
 
 int ListView::insert_row()

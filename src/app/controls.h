@@ -110,12 +110,22 @@ public:
     void deselect_all();
     void bring_into_view(int row);
 
+    // The first row from the top whose cell in the column holds exactly the
+    // text; -1 when none does. Looked up in an index that follows the rows.
+    int first_row_with(int column, const QString& text) const;
+
 signals:
     void key_pressed(int code);
     void row_chosen(int row);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void forget_index() const { indexed_column_ = -1; }
+
+    mutable int indexed_column_ = -1;
+    mutable QHash<QString, int> index_;
 };
 
 // A list of texts each carrying a whole number.

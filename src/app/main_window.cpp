@@ -69,6 +69,15 @@ MainWindow::MainWindow()
                                          tile_picture(Symbol::Settings, "系统设置", page_colour));
     外形框1 = place<ShapeFrame>(this, "外形框1", 421, 52, 571, 88);
     外形框_当前用户 = hidden_frame(this, "外形框_当前用户", 750, 44, 232, 88);
+    透明标签12 = transparent_label(外形框_当前用户, "透明标签12", 12, 10, 72, 16, "当前用户");
+    编辑框_全局_卡号 = place<EditBox>(外形框_当前用户, "编辑框_全局_卡号", 67, 10, 58, 16);
+    外形框10 = place<QFrame>(外形框_当前用户, "外形框10", 8, 29, 216, 1);
+    外形框10->setFrameShape(QFrame::HLine);
+    编辑框_全局_姓名 = place<EditBox>(外形框_当前用户, "编辑框_全局_姓名", 4, 38, 166, 40);
+    标签_全局_卡余额提示 = transparent_label(外形框_当前用户, "标签_全局_卡余额提示", 169, 32, 54, 16, "卡余额");
+    编辑框_全局_余额 = place<EditBox>(外形框_当前用户, "编辑框_全局_余额", 170, 55, 58, 26);
+    for (QLineEdit* box : {编辑框_全局_卡号, 编辑框_全局_姓名, 编辑框_全局_余额})
+        box->setFrame(false);
     选择夹1 = place<TabControl>(this, "选择夹1", 32, 133, 952, 559,
                                 QStringList{"会员管理", "会员充值", "会员消费", "系统设置"});
     超级列表框_会员管理_会员列表备用 = member_list(this, "超级列表框_会员管理_会员列表备用", 32, 704, 950, 160);

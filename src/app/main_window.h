@@ -25,6 +25,12 @@ public:
     PictureButton* 按钮_系统设置;
     ShapeFrame* 外形框1;
     ShapeFrame* 外形框_当前用户;
+    QLabel* 透明标签12;
+    EditBox* 编辑框_全局_卡号;
+    QFrame* 外形框10;
+    EditBox* 编辑框_全局_姓名;
+    QLabel* 标签_全局_卡余额提示;
+    EditBox* 编辑框_全局_余额;
     TabControl* 选择夹1;
     ListView* 超级列表框_会员管理_会员列表备用;
     QTimer* 时钟1;
@@ -72,6 +78,12 @@ public:
     // The work of each page button once the gate lets it through, by page
     // number; the subsystem that owns a page installs it.
     std::array<std::function<void()>, 4> page_work;
+
+    // Opens (or resets and refills) the quick-checkout panel for the chosen
+    // member; installed by the consumption page.
+    std::function<void()> open_quick_checkout;
+    // The balance box of the quick-checkout panel, once that panel is built.
+    QLineEdit* 编辑框_快速消费_现有余额 = nullptr;
 
     // The page button of each page, by page number.
     std::array<PictureButton*, 4> page_buttons() const;

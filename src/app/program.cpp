@@ -1,8 +1,10 @@
 #include "program.h"
 
 #include "connection_dialog.h"
+#include "current_member_panel.h"
 #include "login.h"
 #include "main_window.h"
+#include "member_list.h"
 #include "page_gate.h"
 #include "settings_file.h"
 #include "shared_connection.h"
@@ -18,6 +20,8 @@ std::unique_ptr<MainWindow> create_main_window()
     auto window = std::make_unique<MainWindow>();
     install_login(*window);
     install_page_gate(*window);
+    install_current_member_panel(*window);
+    install_member_page(*window);
     return window;
 }
 

@@ -75,3 +75,29 @@ QString query_value(const Statement& statement, const char* column)
     const QStringList values = query_column(statement, column);
     return values.isEmpty() ? QString() : values.first();
 }
+
+void add_member_row(const QString& card, const QString& name, const QString& phone, bool deleted)
+{
+    if (!run_sql(Statement("INSERT INTO userlist(user_id,user_del,user_name,user_tel) VALUES (")
+                     .values({card, deleted ? "1" : "0", name, phone})
+                     .sql(")")))
+        qFatal("could not add a member");
+}
+
+void add_pay_row(const QString& card, const QString& money, const QString& give, bool deleted)
+{
+    const QString total = QString::number(money.toLongLong() + give.toLongLong());
+    if (!run_sql(Statement("INSERT INTO paylist(pay_time,pay_money,pay_give,pay_total,pay_del,user_id,user_name,"
+                           "boss_id,boss_name) VALUES (")
+                     .values({"2026-01-01 10:00:00", money, give, total, deleted ? "1" : "0", card, "", "1", ""})
+                     .sql(")")))
+        qFatal("could not add a top-up");
+}
+
+void add_cost_row(const QString& card, const QString& money, bool deleted)
+{
+    if (!run_sql(Statement("INSERT INTO costlist(cost_money,cost_del,cost_date,xm_money,user_id,boss_id) VALUES (")
+                     .values({money, deleted ? "1" : "0", "2026-01-02 10:00:00", money, card, "1"})
+                     .sql(")")))
+        qFatal("could not add a checkout");
+}

@@ -18,3 +18,8 @@ void empty_tables();
 bool run_sql(const Statement& statement);
 QStringList query_column(const Statement& statement, const char* column);
 QString query_value(const Statement& statement, const char* column);
+
+// Rows of the shop's tables, as the program would have written them.
+void add_member_row(const QString& card, const QString& name, const QString& phone, bool deleted = false);
+void add_pay_row(const QString& card, const QString& money, const QString& give, bool deleted = false);
+void add_cost_row(const QString& card, const QString& money, bool deleted = false);

@@ -1,6 +1,7 @@
 #include "window_fixture.h"
 
 #include "gui_test.h"
+#include "integer_value.h"
 #include "login.h"
 #include "passwords.h"
 #include "program.h"
@@ -49,4 +50,39 @@ void log_in(MainWindow& window, const QString& login_name, const QString& passwo
     click(&window, QStringLiteral("按钮_登录系统"));
     if (!login_state.logged_in)
         qFatal("the test login failed");
+}
+
+std::unique_ptr<MainWindow> open_logged_in_window()
+{
+    add_operator(QStringLiteral("13900000001"), QStringLiteral("王五"), QStringLiteral("secret"));
+    auto window = open_main_window();
+    log_in(*window, QStringLiteral("13900000001"), QStringLiteral("secret"));
+    return window;
+}
+
+QStringList column_texts(const ListView* list, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < list->row_count(); ++row)
+        texts.append(list->cell(row, column));
+    return texts;
+}
+
+void wait_for_member_totals(const MainWindow& window)
+{
+    const ListView* members = window.超级列表框_会员管理_会员列表;
+    const ListView* twin = window.超级列表框_会员管理_会员列表备用;
+    const auto done = [&] {
+        for (int row = 0; row < members->row_count(); ++row) {
+            if (integer_value(members->cell(row, 0)) == 0)
+                continue; // the worker passes such rows over
+            if (members->cell(row, 8).isEmpty())
+                return false;
+            const int twin_row = twin->first_row_with(0, members->cell(row, 0));
+            if (twin_row >= 0 && twin->cell(twin_row, 8) != members->cell(row, 8))
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(done(), 20000);
 }

@@ -17,3 +17,13 @@ QString add_operator(const QString& login_name, const QString& name, const QStri
 
 // Logs in through the login controls once the login names are listed.
 void log_in(MainWindow& window, const QString& login_name, const QString& password);
+
+// A window with an operator logged in.
+std::unique_ptr<MainWindow> open_logged_in_window();
+
+// The texts of one column of a list, top to bottom.
+QStringList column_texts(const ListView* list, int column);
+
+// Waits until the totals worker has written every row's balance and the
+// twin holds the figures of every visible row.
+void wait_for_member_totals(const MainWindow& window);

@@ -1,0 +1,200 @@
+#include "member_list.h"
+
+#include "integer_value.h"
+#include "main_window.h"
+#include "member_search.h"
+#include "member_totals.h"
+#include "records.h"
+#include "shared_connection.h"
+#include "statement.h"
+#include "workers.h"
+
+#include <QElapsedTimer>
+
+#include <utility>
+
+namespace {
+
+// Results go to the window in batches, a few dozen members or a twentieth
+// of a second at a time, so that the window stays smooth while they arrive.
+constexpr int batch_size = 64;
+constexpr qint64 batch_ms = 50;
+
+// One pass of the worker: the statement for each card number on a task
+// connection of the pass's own; each result lands in the first visible row
+// that holds its card number when it arrives, or nowhere.
+template <typename Totals, typename Query, typename Write>
+void fill_totals(QPointer<MainWindow> window, const QStringList& card_numbers, Query query, Write write)
+{
+    if (card_numbers.isEmpty())
+        return;
+    DbConnection connection = open_task_connection();
+    if (!connection.is_open())
+        return;
+
+    QList<std::pair<QString, Totals>> batch;
+    QElapsedTimer since_hand_over;
+    since_hand_over.start();
+    const auto hand_over_batch = [&] {
+        if (batch.isEmpty())
+            return;
+        hand_over(window, [window, results = std::move(batch), write] {
+            ListView& members = *window->超级列表框_会员管理_会员列表;
+            for (const auto& [card_number, totals] : results) {
+                const int row = members.first_row_with(0, card_number);
+                if (row >= 0)
+                    write(members, row, totals);
+            }
+        });
+        batch.clear();
+        since_hand_over.restart();
+    };
+    for (const QString& card_number : card_numbers) {
+        if (integer_value(card_number) == 0)
+            continue;
+        batch.append({card_number, query(card_number, connection)});
+        if (batch.size() >= batch_size || since_hand_over.elapsed() >= batch_ms)
+            hand_over_batch();
+    }
+    hand_over_batch();
+}
+
+void copy_row_totals(const ListView& from, int row, ListView& twin)
+{
+    const int twin_row = twin.first_row_with(0, from.cell(row, 0));
+    if (twin_row < 0)
+        return;
+    for (int column = 3; column <= 8; ++column)
+        twin.set_cell(twin_row, column, from.cell(row, column));
+}
+
+} // namespace
+
+void install_member_page(MainWindow& window)
+{
+    window.page_work[0] = [&window] { open_member_page(window); };
+    QObject::connect(window.按钮_会员管理_搜索, &QAbstractButton::clicked, &window,
+                     [&window] { reset_member_search(window); });
+    QObject::connect(window.超级列表框_会员管理_会员列表, &ListView::row_chosen, &window,
+                     [&window] { reopen_panels_for_selected_member(window); });
+    install_member_search(window);
+}
+
+void load_member_lists(MainWindow& window)
+{
+    window.超级列表框_会员管理_会员列表->clear_rows();
+    window.超级列表框_会员管理_会员列表备用->clear_rows();
+
+    Statement statement = Statement("SELECT * FROM ").table("userlist").sql(" WHERE `user_del` <> 1");
+    if (window.选择框_新纪录在最前->isChecked())
+        statement.sql(" ORDER BY `user_id` DESC");
+    QList<QStringList> rows;
+    {
+        SharedConnectionLock hold;
+        ensure_connection();
+        const int count = run_select(statement);
+        rows.reserve(count);
+        MemberRecord record;
+        for (int n = 1; n <= count; ++n) {
+            read_member_row(record, n);
+            rows.append({record.user_id, record.user_name, record.user_tel});
+        }
+        free_current_record_set();
+    }
+    window.超级列表框_会员管理_会员列表->append_rows(rows);
+    window.超级列表框_会员管理_会员列表备用->append_rows(rows);
+}
+
+void start_member_totals_worker(MainWindow& window)
+{
+    const ListView* members = window.超级列表框_会员管理_会员列表;
+    QStringList card_numbers;
+    card_numbers.reserve(members->row_count());
+    for (int row = 0; row < members->row_count(); ++row)
+        card_numbers.append(members->cell(row, 0));
+    start_worker([receiver = QPointer<MainWindow>(&window), card_numbers] {
+        run_member_totals_worker(receiver, card_numbers);
+    });
+}
+
+void run_member_totals_worker(QPointer<MainWindow> window, QStringList card_numbers)
+{
+    compute_member_totals(std::move(window), card_numbers);
+}
+
+void compute_member_totals(QPointer<MainWindow> window, const QStringList& card_numbers)
+{
+    fill_pay_totals_of_member_list(window, card_numbers);
+    fill_cost_totals_of_member_list(window, card_numbers);
+    hand_over(window, [window] { copy_totals_to_twin_list(*window, false); });
+}
+
+void fill_pay_totals_of_member_list(QPointer<MainWindow> window, const QStringList& card_numbers)
+{
+    fill_totals<PayTotals>(std::move(window), card_numbers, query_member_pay_totals, write_pay_totals);
+}
+
+void fill_cost_totals_of_member_list(QPointer<MainWindow> window, const QStringList& card_numbers)
+{
+    fill_totals<CostTotals>(std::move(window), card_numbers, query_member_cost_totals, write_cost_totals);
+}
+
+void copy_totals_to_twin_list(MainWindow& window, bool selected_only)
+{
+    const ListView& members = *window.超级列表框_会员管理_会员列表;
+    ListView& twin = *window.超级列表框_会员管理_会员列表备用;
+    if (selected_only) {
+        const int row = members.current_row();
+        if (row >= 0)
+            copy_row_totals(members, row, twin);
+        return;
+    }
+    for (int row = 0; row < members.row_count(); ++row)
+        copy_row_totals(members, row, twin);
+}
+
+void refresh_selected_member_totals(MainWindow& window)
+{
+    ListView& members = *window.超级列表框_会员管理_会员列表;
+    const int row = members.current_row();
+    if (row < 0)
+        return;
+    const QString card_number = members.cell(row, 0);
+    if (integer_value(card_number) == 0)
+        return;
+
+    // Opened once for both statements; when it failed they fail on it too,
+    // and the row shows blank figures with the balance 0.
+    DbConnection connection = open_task_connection();
+    write_pay_totals(members, row, query_member_pay_totals(card_number, connection));
+    write_cost_totals(members, row, query_member_cost_totals(card_number, connection));
+    if (window.外形框_快速消费->isVisible()) {
+        if (window.编辑框_快速消费_现有余额)
+            window.编辑框_快速消费_现有余额->setText(members.cell(row, 8));
+        if (window.open_quick_checkout)
+            window.open_quick_checkout();
+    }
+}
+
+// The gate of the page button has let the logged-in operator through and
+// shown page 0. The lists are loaded only when nothing is shown or sought.
+void open_member_page(MainWindow& window)
+{
+    if (window.编辑框_会员管理_搜索->text().isEmpty() && window.超级列表框_会员管理_会员列表->row_count() == 0) {
+        load_member_lists(window);
+        start_member_totals_worker(window);
+    }
+}
+
+void reset_member_search(MainWindow& window)
+{
+    window.编辑框_会员管理_搜索->setText(QString());
+    load_member_lists(window);
+    start_member_totals_worker(window);
+}
+
+void reopen_panels_for_selected_member(MainWindow& window)
+{
+    if (window.外形框_快速消费->isVisible() && window.open_quick_checkout)
+        window.open_quick_checkout();
+}
