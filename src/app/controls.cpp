@@ -63,6 +63,14 @@ LinkLabel::LinkLabel(const QString& caption, QWidget* parent)
     : QLabel(caption, parent)
 {
     setCursor(Qt::PointingHandCursor);
+    setAlignment(Qt::AlignCenter);
+    QFont link = font();
+    link.setPixelSize(24);
+    link.setUnderline(true);
+    setFont(link);
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, QColor(0x1f, 0x6f, 0xb2));
+    setPalette(colours);
 }
 
 void LinkLabel::mousePressEvent(QMouseEvent* event)

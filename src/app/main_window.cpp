@@ -24,6 +24,15 @@ QFont font_of(const QStringList& families, int pixel_size, bool bold)
     return font;
 }
 
+ListView* member_list(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    auto* list = place<ListView>(parent, name, left, top, width, height, member_columns, member_column_widths);
+    list->setFont(list_font(16));
+    return list;
+}
+
+} // namespace
+
 QLabel* transparent_label(QWidget* parent, const char* name, int left, int top, int width, int height,
                           const QString& caption)
 {
@@ -38,15 +47,6 @@ ShapeFrame* hidden_frame(QWidget* parent, const char* name, int left, int top, i
     frame->hide();
     return frame;
 }
-
-ListView* member_list(QWidget* parent, const char* name, int left, int top, int width, int height)
-{
-    auto* list = place<ListView>(parent, name, left, top, width, height, member_columns, member_column_widths);
-    list->setFont(list_font(16));
-    return list;
-}
-
-} // namespace
 
 QFont list_font(int pixel_size, bool bold)
 {
@@ -101,6 +101,7 @@ MainWindow::MainWindow()
     超级列表框_会员管理_会员列表 = member_list(page, "超级列表框_会员管理_会员列表", 0, 127, 950, 432);
     外形框_新增会员 = hidden_frame(page, "外形框_新增会员", 96, 109, 344, 408);
     外形框_快速消费 = hidden_frame(page, "外形框_快速消费", 528, 112, 344, 408);
+    build_new_member_panel();
 
     page = 选择夹1->page(1);
     按钮_充值管理_所有用户 = place<PictureButton>(page, "按钮_充值管理_所有用户", 22, 59, 191, 50,

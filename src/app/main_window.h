@@ -46,6 +46,31 @@ public:
     ShapeFrame* 外形框_新增会员;
     ShapeFrame* 外形框_快速消费;
 
+    // In 外形框_新增会员: a new member, or a top-up of the chosen member.
+    QLabel* 透明标签9;
+    EditBox* 编辑框_新增会员_卡号;
+    PictureButton* 按钮_会员管理_新增会员_获取卡号;
+    QLabel* 透明标签7;
+    EditBox* 编辑框_新增会员_姓名;
+    QLabel* 透明标签8;
+    EditBox* 编辑框_新增会员_手机号;
+    QGroupBox* 分组框_快速充值;
+    ShapeFrame* 外形框2;
+    QCheckBox* 选择框3;
+    ShapeFrame* 外形框3;
+    QCheckBox* 选择框1;
+    ShapeFrame* 外形框4;
+    QCheckBox* 选择框2;
+    ShapeFrame* 外形框5;
+    QLabel* 透明标签10;
+    EditBox* 编辑框_新增会员_充值金额;
+    QLabel* 透明标签11;
+    EditBox* 编辑框_新增会员_充值赠送;
+    QLabel* 标签_充值信息提示;
+    QCheckBox* 选择框_关闭时刷新用户列表;
+    LinkLabel* 按钮_会员管理_新增会员_确定;
+    LinkLabel* 按钮_会员管理_新增会员_取消;
+
     // Page 1, 会员充值.
     PictureButton* 按钮_充值管理_所有用户;
     PictureButton* 按钮_充值管理_当前用户;
@@ -95,7 +120,15 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void build_new_member_panel();
 };
+
+// A label that lets the panel show through, and a frame hidden at start.
+QLabel* transparent_label(QWidget* parent, const char* name, int left, int top, int width, int height,
+                          const QString& caption);
+ShapeFrame* hidden_frame(QWidget* parent, const char* name, int left, int top, int width, int height);
 
 // The font of the lists: "微软雅黑" where the system has it, else a CJK font.
 QFont list_font(int pixel_size, bool bold = false);

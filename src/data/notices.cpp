@@ -24,7 +24,8 @@ void show_balloon(const QPoint& screen_position, const QString& text, int style,
 {
     if (active_recorder)
         active_recorder->balloons_.append({screen_position, text, style, flag});
-    QToolTip::showText(screen_position, text);
+    QString shown = text;
+    QToolTip::showText(screen_position, shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void show_notice(const QString& text)

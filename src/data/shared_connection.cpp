@@ -85,6 +85,11 @@ DbConnection& ensure_connection()
     return state.connection;
 }
 
+DbConnection& shared_connection()
+{
+    return shared().connection;
+}
+
 int run_select(const Statement& statement)
 {
     SharedConnectionLock hold;

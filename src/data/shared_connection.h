@@ -22,6 +22,10 @@ ConnectionSettings connection_settings();
 // connection could be made.
 DbConnection& ensure_connection();
 
+// The shared connection as it stands, for a statement right after
+// ensure_connection has made sure of it.
+DbConnection& shared_connection();
+
 // Runs one SELECT on the shared connection and keeps its result as the
 // current record set; the row count, 0 when the statement failed (and then
 // no record set is kept).

@@ -2,6 +2,7 @@
 
 #include "integer_value.h"
 #include "main_window.h"
+#include "member_panel.h"
 #include "member_search.h"
 #include "member_totals.h"
 #include "records.h"
@@ -78,6 +79,7 @@ void install_member_page(MainWindow& window)
     QObject::connect(window.超级列表框_会员管理_会员列表, &ListView::row_chosen, &window,
                      [&window] { reopen_panels_for_selected_member(window); });
     install_member_search(window);
+    install_member_panel(window);
 }
 
 void load_member_lists(MainWindow& window)
@@ -193,8 +195,11 @@ void reset_member_search(MainWindow& window)
     start_member_totals_worker(window);
 }
 
+// Each opener hides the other's panel, so at most one is reopened.
 void reopen_panels_for_selected_member(MainWindow& window)
 {
     if (window.外形框_快速消费->isVisible() && window.open_quick_checkout)
         window.open_quick_checkout();
+    if (window.外形框_新增会员->isVisible())
+        open_top_up_panel(window);
 }

@@ -82,6 +82,37 @@ private slots:
         row("编辑框_用户名", "page3", "EditBox", {25, 430, 184, 40}, true);
         row("外形框_系统设置", "page3", "ShapeFrame", {224, 53, 720, 464}, true);
         row("选择框_新纪录在最前", "外形框_系统设置", "QCheckBox", {488, 4, 160, 32}, false, "新记录显示在最前");
+
+        row("透明标签12", "外形框_当前用户", "QLabel", {12, 10, 72, 16}, false, "当前用户");
+        row("编辑框_全局_卡号", "外形框_当前用户", "EditBox", {67, 10, 58, 16}, false);
+        row("外形框10", "外形框_当前用户", "QFrame", {8, 29, 216, 1}, false);
+        row("编辑框_全局_姓名", "外形框_当前用户", "EditBox", {4, 38, 166, 40}, false);
+        row("标签_全局_卡余额提示", "外形框_当前用户", "QLabel", {169, 32, 54, 16}, false, "卡余额");
+        row("编辑框_全局_余额", "外形框_当前用户", "EditBox", {170, 55, 58, 26}, false);
+
+        row("透明标签9", "外形框_新增会员", "QLabel", {32, 23, 72, 23}, false, "会员卡号");
+        row("编辑框_新增会员_卡号", "外形框_新增会员", "EditBox", {113, 17, 119, 40}, false);
+        row("按钮_会员管理_新增会员_获取卡号", "外形框_新增会员", "PictureButton", {239, 17, 60, 40}, false);
+        row("透明标签7", "外形框_新增会员", "QLabel", {32, 66, 72, 23}, false, "会员姓名");
+        row("编辑框_新增会员_姓名", "外形框_新增会员", "EditBox", {113, 60, 184, 40}, false);
+        row("透明标签8", "外形框_新增会员", "QLabel", {32, 110, 72, 23}, false, "手机号码");
+        row("编辑框_新增会员_手机号", "外形框_新增会员", "EditBox", {113, 103, 184, 40}, false);
+        row("分组框_快速充值", "外形框_新增会员", "QGroupBox", {32, 162, 288, 142}, false);
+        row("外形框2", "分组框_快速充值", "ShapeFrame", {8, 24, 80, 32}, false);
+        row("选择框3", "外形框2", "QCheckBox", {16, 4, 48, 24}, false, "现金");
+        row("外形框3", "分组框_快速充值", "ShapeFrame", {103, 24, 80, 32}, false);
+        row("选择框1", "外形框3", "QCheckBox", {16, 4, 48, 24}, false, "微信");
+        row("外形框4", "分组框_快速充值", "ShapeFrame", {198, 24, 80, 32}, false);
+        row("选择框2", "外形框4", "QCheckBox", {10, 4, 62, 24}, false, "支付宝");
+        row("外形框5", "分组框_快速充值", "ShapeFrame", {8, 72, 272, 62}, false);
+        row("透明标签10", "外形框5", "QLabel", {12, 14, 32, 32}, false, "充");
+        row("编辑框_新增会员_充值金额", "外形框5", "EditBox", {41, 9, 88, 41}, false);
+        row("透明标签11", "外形框5", "QLabel", {141, 14, 32, 32}, false, "送");
+        row("编辑框_新增会员_充值赠送", "外形框5", "EditBox", {173, 9, 88, 41}, false);
+        row("标签_充值信息提示", "外形框_新增会员", "QLabel", {173, 304, 144, 24}, false);
+        row("选择框_关闭时刷新用户列表", "外形框_新增会员", "QCheckBox", {192, 310, 96, 24}, true, "关闭时刷新用户列表");
+        row("按钮_会员管理_新增会员_确定", "外形框_新增会员", "LinkLabel", {32, 320, 136, 70}, false, "确定");
+        row("按钮_会员管理_新增会员_取消", "外形框_新增会员", "LinkLabel", {200, 340, 120, 50}, false, "关闭");
     }
 
     void controls_stand_as_defined()
@@ -102,6 +133,10 @@ private slots:
             QCOMPARE(label->text(), caption);
         if (auto* button = qobject_cast<QAbstractButton*>(widget))
             QCOMPARE(button->text(), caption);
+        if (auto* box = qobject_cast<QGroupBox*>(widget))
+            QCOMPARE(box->title(), QStringLiteral("快速充值"));
+        if (auto* check = qobject_cast<QCheckBox*>(widget))
+            QVERIFY(!check->isChecked());
     }
 
     void window_opens_on_the_login_page()

@@ -1,0 +1,199 @@
+#include "member_inserts.h"
+
+#include "dates.h"
+#include "dialogs.h"
+#include "integer_value.h"
+#include "login.h"
+#include "main_window.h"
+#include "member_list.h"
+#include "member_panel.h"
+#include "notices.h"
+#include "shared_connection.h"
+#include "statement.h"
+
+#include <QDateTime>
+#include <QThread>
+
+namespace {
+
+const QString card_empty_text = QStringLiteral("用户卡号为空，无能新建");
+const QString name_and_phone_empty_text = QStringLiteral("会员姓名和手机号不能同时为空，请重新输入");
+const QString card_taken_text = QStringLiteral("这个卡号系统中已经存在，请重新输入");
+const QString top_up_failed_text = QStringLiteral("充值错误\r\n\r\n请你检查网络或者数据库连接，如有疑问联系开发者");
+const QString friendly_title = QStringLiteral("温馨提示");
+const QString error_title = QStringLiteral("错误提示");
+
+MemberRecord member_from_panel(const MainWindow& window)
+{
+    MemberRecord record;
+    record.user_id = window.编辑框_新增会员_卡号->text();
+    record.user_del = QStringLiteral("0");
+    record.user_name = window.编辑框_新增会员_姓名->text();
+    record.user_tel = window.编辑框_新增会员_手机号->text();
+    return record;
+}
+
+PayRecord top_up_from_panel(const MainWindow& window)
+{
+    PayRecord record;
+    record.pay_time = format_date_time(QDateTime::currentDateTime(), QStringLiteral("yyyy-MM-dd "),
+                                       QStringLiteral("hh:mm:ss"), true);
+    record.pay_money = window.编辑框_新增会员_充值金额->text();
+    record.pay_give = window.编辑框_新增会员_充值赠送->text();
+    record.pay_total = QString::number(integer_value(record.pay_money) + integer_value(record.pay_give));
+    record.user_id = window.编辑框_新增会员_卡号->text();
+    record.user_name = window.编辑框_新增会员_姓名->text();
+    record.boss_id = login_state.operator_id;
+    record.boss_name = login_state.operator_name;
+    return record;
+}
+
+// How the two new-member flows tell the operator that a check refused.
+enum class Refusal { Notice, MessageBox };
+
+void refuse(Refusal refusal, const QString& text, const QString& title)
+{
+    if (refusal == Refusal::Notice)
+        show_notice(text);
+    else
+        show_message_box(text, title, MessageButtons::Ok, MessageIcon::Error);
+}
+
+// The checks both new-member flows make before the insert; false when one
+// refused, with the operator told and the focus where the fault is.
+bool member_passes_checks(MainWindow& window, const MemberRecord& member, Refusal refusal)
+{
+    if (member.user_id.isEmpty()) {
+        refuse(refusal, card_empty_text, friendly_title);
+        window.编辑框_新增会员_卡号->setFocus();
+        return false;
+    }
+    if (member.user_name.isEmpty() && member.user_tel.isEmpty()) {
+        refuse(refusal, name_and_phone_empty_text, friendly_title);
+        window.编辑框_新增会员_姓名->setFocus();
+        window.编辑框_新增会员_手机号->setFocus();
+        return false;
+    }
+    if (card_number_taken(member.user_id)) {
+        refuse(refusal, card_taken_text, refusal == Refusal::Notice ? friendly_title : error_title);
+        window.编辑框_新增会员_卡号->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool continue_adding_members()
+{
+    return show_message_box(QStringLiteral("操作成功，是否继续新增会员"), friendly_title, MessageButtons::OkCancel)
+        == Answer::Ok;
+}
+
+void empty_top_up_boxes(MainWindow& window)
+{
+    window.编辑框_新增会员_充值金额->clear();
+    window.编辑框_新增会员_充值赠送->clear();
+    window.标签_充值信息提示->clear();
+}
+
+void empty_name_and_phone(MainWindow& window)
+{
+    window.编辑框_新增会员_姓名->clear();
+    window.编辑框_新增会员_手机号->clear();
+}
+
+} // namespace
+
+void add_member(MainWindow& window)
+{
+    const MemberRecord member = member_from_panel(window);
+    ensure_connection();
+    if (!member_passes_checks(window, member, Refusal::Notice) || !insert_member_record(member))
+        return;
+    window.选择框_关闭时刷新用户列表->setChecked(true);
+    empty_name_and_phone(window);
+
+    if (continue_adding_members()) {
+        fill_next_card_number(window);
+        window.编辑框_新增会员_姓名->setFocus();
+        return;
+    }
+    window.外形框_新增会员->hide();
+    load_member_lists(window);
+    start_member_totals_worker(window);
+}
+
+void add_member_with_top_up(MainWindow& window)
+{
+    const MemberRecord member = member_from_panel(window);
+    ensure_connection();
+    if (!member_passes_checks(window, member, Refusal::MessageBox) || !insert_member_record(member))
+        return;
+    window.选择框_关闭时刷新用户列表->setChecked(true);
+    show_notice(QStringLiteral("用户新建成功，开始直接收费..."));
+
+    PayRecord top_up = top_up_from_panel(window);
+    if (insert_pay_record(top_up)) {
+        QThread::msleep(500);
+        show_notice(QStringLiteral("充值成功"));
+        empty_top_up_boxes(window);
+    } else {
+        show_message_box(top_up_failed_text, error_title, MessageButtons::Ok, MessageIcon::Error);
+        window.编辑框_新增会员_充值金额->setFocus();
+    }
+
+    if (continue_adding_members()) {
+        fill_next_card_number(window);
+        window.编辑框_新增会员_姓名->setFocus();
+        return;
+    }
+    window.外形框_新增会员->hide();
+    empty_name_and_phone(window);
+}
+
+void top_up_member(MainWindow& window)
+{
+    PayRecord top_up = top_up_from_panel(window);
+    ensure_connection();
+    if (!insert_pay_record(top_up)) {
+        show_notice(top_up_failed_text);
+        window.编辑框_新增会员_充值金额->setFocus();
+        return;
+    }
+    show_notice(QStringLiteral("充值成功"));
+    empty_top_up_boxes(window);
+    window.外形框_新增会员->hide();
+    refresh_selected_member_totals(window);
+    copy_totals_to_twin_list(window, true);
+}
+
+bool insert_member_record(const MemberRecord& record)
+{
+    SharedConnectionLock hold;
+    return shared_connection().execute(
+        Statement("INSERT INTO `userlist`(`user_id`,`user_del`,`user_name`,`user_tel`,`user_key`,`user_add`,"
+                  "`user_wxid`,`user_notes`) VALUES (")
+            .values({record.user_id, record.user_del, record.user_name, record.user_tel, record.user_key,
+                     record.user_add, record.user_wxid, record.user_notes})
+            .sql(")"));
+}
+
+bool insert_pay_record(PayRecord& record)
+{
+    record.pay_del = QStringLiteral("0");
+    SharedConnectionLock hold;
+    return shared_connection().execute(
+        Statement("INSERT INTO `paylist`(`pay_time`,`pay_money`,`pay_give`,`pay_total`,`pay_method`,`pay_notes`,"
+                  "`pay_del`,`user_id`,`user_name`,`boss_id`,`boss_name`) VALUES (")
+            .values({record.pay_time, record.pay_money, record.pay_give, record.pay_total, record.pay_method,
+                     record.pay_notes, record.pay_del, record.user_id, record.user_name, record.boss_id,
+                     record.boss_name})
+            .sql(")"));
+}
+
+bool card_number_taken(const QString& card_number)
+{
+    SharedConnectionLock hold;
+    const bool taken = run_select(Statement("SELECT * FROM userlist WHERE user_id = ").value(card_number)) > 0;
+    free_current_record_set();
+    return taken;
+}
