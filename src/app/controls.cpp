@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 int key_code(const QKeyEvent* event)
 {
     switch (event->key()) {
@@ -183,19 +185,25 @@ void ListView::set_current_row(int row)
 QList<int> ListView::selected_rows() const
 {
     QList<int> rows;
-    for (int row = 0; row < row_count(); ++row) {
-        if (topLevelItem(row)->isSelected())
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
             rows.append(row);
     }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
 void ListView::select_rows(const QList<int>& rows)
 {
+    // Runs of neighbouring rows become one range each.
     QItemSelection selection;
-    for (int row : rows) {
-        const QModelIndex index = model()->index(row, 0);
-        selection.select(index, index);
+    for (qsizetype i = 0; i < rows.size();) {
+        qsizetype last = i;
+        while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1)
+            ++last;
+        selection.select(model()->index(rows[i], 0), model()->index(rows[last], 0));
+        i = last + 1;
     }
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }

@@ -7,7 +7,7 @@
 set -euo pipefail
 
 command=${1:?start or stop}
-state=${2:?state folder}
+state=$(realpath -m "${2:?state folder}")
 
 stop_server() {
     if [[ -f "$state/server.env" ]]; then
