@@ -26,10 +26,10 @@ int key_code(const QKeyEvent* event);
 
 // Places a new control of kind T, named and positioned, on its parent.
 template <typename T, typename... Args>
-T* place(QWidget* parent, const char* name, int left, int top, int width, int height, Args&&... args)
+T* place(QWidget* parent, const QString& name, int left, int top, int width, int height, Args&&... args)
 {
     auto* control = new T(std::forward<Args>(args)..., parent);
-    control->setObjectName(QString::fromUtf8(name));
+    control->setObjectName(name);
     control->setGeometry(left, top, width, height);
     return control;
 }

@@ -31,6 +31,27 @@ ListView* member_list(QWidget* parent, const char* name, int left, int top, int 
     return list;
 }
 
+// The controls of a record page; `area` completes their names.
+RecordPage record_page(QWidget* page, const QString& area, const char* list_name, int query_kind_left)
+{
+    const auto name = [&area](const char* kind, const char* role) {
+        return QString::fromUtf8(kind) + area + QString::fromUtf8(role);
+    };
+    RecordPage controls;
+    controls.所有用户 = place<PictureButton>(page, name("按钮_", "_所有用户"), 22, 59, 191, 50,
+                                             banner_picture(Symbol::Document, "所有记录", record_colour));
+    controls.当前用户 = place<PictureButton>(page, name("按钮_", "_当前用户"), 216, 59, 191, 50,
+                                             banner_picture(Symbol::Card, "当前用户", member_colour));
+    controls.查询类型 = place<EditBox>(page, name("编辑框_", "_查询类型"), query_kind_left, 35, 64, 24);
+    controls.查询类型->hide();
+    controls.指定日期 = place<QCheckBox>(page, name("选择框_", "_指定日期"), 419, 65, 88, 24, "指定日期");
+    controls.日期范围 = place<ShapeFrame>(page, name("外形框_", "_指定日期"), 503, 43, 440, 55);
+    controls.日期范围->hide();
+    controls.汇总信息 = place<QLabel>(page, name("标签_", "_汇总信息"), 420, 91, 520, 24);
+    controls.记录列表 = place<ListView>(page, QString::fromUtf8(list_name), 0, 127, 950, 432, QStringList{}, QList<int>{});
+    return controls;
+}
+
 } // namespace
 
 QLabel* transparent_label(QWidget* parent, const char* name, int left, int top, int width, int height,
@@ -103,31 +124,8 @@ MainWindow::MainWindow()
     外形框_快速消费 = hidden_frame(page, "外形框_快速消费", 528, 112, 344, 408);
     build_new_member_panel();
 
-    page = 选择夹1->page(1);
-    按钮_充值管理_所有用户 = place<PictureButton>(page, "按钮_充值管理_所有用户", 22, 59, 191, 50,
-                                                  banner_picture(Symbol::Document, "所有记录", record_colour));
-    按钮_充值管理_当前用户 = place<PictureButton>(page, "按钮_充值管理_当前用户", 216, 59, 191, 50,
-                                                  banner_picture(Symbol::Card, "当前用户", member_colour));
-    编辑框_充值管理_查询类型 = place<EditBox>(page, "编辑框_充值管理_查询类型", 304, 35, 64, 24);
-    编辑框_充值管理_查询类型->hide();
-    选择框_充值管理_指定日期 = place<QCheckBox>(page, "选择框_充值管理_指定日期", 419, 65, 88, 24, "指定日期");
-    外形框_充值管理_指定日期 = hidden_frame(page, "外形框_充值管理_指定日期", 503, 43, 440, 55);
-    标签_充值管理_汇总信息 = place<QLabel>(page, "标签_充值管理_汇总信息", 420, 91, 520, 24);
-    超级列表框_会员充值_充值列表 = place<ListView>(page, "超级列表框_会员充值_充值列表", 0, 127, 950, 432,
-                                                   QStringList{}, QList<int>{});
-
-    page = 选择夹1->page(2);
-    按钮_消费管理_所有用户 = place<PictureButton>(page, "按钮_消费管理_所有用户", 22, 59, 191, 50,
-                                                  banner_picture(Symbol::Document, "所有记录", record_colour));
-    按钮_消费管理_当前用户 = place<PictureButton>(page, "按钮_消费管理_当前用户", 216, 59, 191, 50,
-                                                  banner_picture(Symbol::Card, "当前用户", member_colour));
-    编辑框_消费管理_查询类型 = place<EditBox>(page, "编辑框_消费管理_查询类型", 305, 35, 64, 24);
-    编辑框_消费管理_查询类型->hide();
-    选择框_消费管理_指定日期 = place<QCheckBox>(page, "选择框_消费管理_指定日期", 419, 65, 88, 24, "指定日期");
-    外形框_消费管理_指定日期 = hidden_frame(page, "外形框_消费管理_指定日期", 503, 43, 440, 55);
-    标签_消费管理_汇总信息 = place<QLabel>(page, "标签_消费管理_汇总信息", 420, 91, 520, 24);
-    超级列表框_会员消费_消费列表 = place<ListView>(page, "超级列表框_会员消费_消费列表", 0, 127, 950, 432,
-                                                   QStringList{}, QList<int>{});
+    充值管理 = record_page(选择夹1->page(1), "充值管理", "超级列表框_会员充值_充值列表", 304);
+    消费管理 = record_page(选择夹1->page(2), "消费管理", "超级列表框_会员消费_消费列表", 305);
 
     page = 选择夹1->page(3);
     图片框1 = place<QLabel>(page, "图片框1", 24, 55, 144, 128);

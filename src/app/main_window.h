@@ -10,6 +10,19 @@
 #include <array>
 #include <functional>
 
+// The controls of a record page (top-ups, consumption), which both pages
+// share in shape: each is named for its page, as 按钮_充值管理_所有用户 or
+// 按钮_消费管理_所有用户.
+struct RecordPage {
+    PictureButton* 所有用户;
+    PictureButton* 当前用户;
+    EditBox* 查询类型;   // hidden: which query the page ran last
+    QCheckBox* 指定日期;
+    ShapeFrame* 日期范围; // the date-range frame, shown while 指定日期 is ticked
+    QLabel* 汇总信息;
+    ListView* 记录列表;
+};
+
 // The program's one window and every control on it, each known by its name.
 // Controls of a page stand on that page of 选择夹1; those of a floating panel
 // stand in the panel. The window itself does nothing: the handlers that the
@@ -71,23 +84,9 @@ public:
     LinkLabel* 按钮_会员管理_新增会员_确定;
     LinkLabel* 按钮_会员管理_新增会员_取消;
 
-    // Page 1, 会员充值.
-    PictureButton* 按钮_充值管理_所有用户;
-    PictureButton* 按钮_充值管理_当前用户;
-    EditBox* 编辑框_充值管理_查询类型;
-    QCheckBox* 选择框_充值管理_指定日期;
-    ShapeFrame* 外形框_充值管理_指定日期;
-    QLabel* 标签_充值管理_汇总信息;
-    ListView* 超级列表框_会员充值_充值列表;
-
-    // Page 2, 会员消费.
-    PictureButton* 按钮_消费管理_所有用户;
-    PictureButton* 按钮_消费管理_当前用户;
-    EditBox* 编辑框_消费管理_查询类型;
-    QCheckBox* 选择框_消费管理_指定日期;
-    ShapeFrame* 外形框_消费管理_指定日期;
-    QLabel* 标签_消费管理_汇总信息;
-    ListView* 超级列表框_会员消费_消费列表;
+    // Pages 1, 会员充值, and 2, 会员消费.
+    RecordPage 充值管理;
+    RecordPage 消费管理;
 
     // Page 3, 系统设置.
     QLabel* 图片框1;

@@ -82,10 +82,18 @@ bool member_passes_checks(MainWindow& window, const MemberRecord& member, Refusa
     return true;
 }
 
-bool continue_adding_members()
+// The question after an accepted member: OK readies the panel for the
+// next member; Cancel (false) hides it.
+bool continue_adding_members(MainWindow& window)
 {
-    return show_message_box(QStringLiteral("操作成功，是否继续新增会员"), friendly_title, MessageButtons::OkCancel)
-        == Answer::Ok;
+    if (show_message_box(QStringLiteral("操作成功，是否继续新增会员"), friendly_title, MessageButtons::OkCancel)
+        == Answer::Ok) {
+        fill_next_card_number(window);
+        window.编辑框_新增会员_姓名->setFocus();
+        return true;
+    }
+    window.外形框_新增会员->hide();
+    return false;
 }
 
 void empty_top_up_boxes(MainWindow& window)
@@ -111,15 +119,10 @@ void add_member(MainWindow& window)
         return;
     window.选择框_关闭时刷新用户列表->setChecked(true);
     empty_name_and_phone(window);
-
-    if (continue_adding_members()) {
-        fill_next_card_number(window);
-        window.编辑框_新增会员_姓名->setFocus();
-        return;
+    if (!continue_adding_members(window)) {
+        load_member_lists(window);
+        start_member_totals_worker(window);
     }
-    window.外形框_新增会员->hide();
-    load_member_lists(window);
-    start_member_totals_worker(window);
 }
 
 void add_member_with_top_up(MainWindow& window)
@@ -141,13 +144,8 @@ void add_member_with_top_up(MainWindow& window)
         window.编辑框_新增会员_充值金额->setFocus();
     }
 
-    if (continue_adding_members()) {
-        fill_next_card_number(window);
-        window.编辑框_新增会员_姓名->setFocus();
-        return;
-    }
-    window.外形框_新增会员->hide();
-    empty_name_and_phone(window);
+    if (!continue_adding_members(window))
+        empty_name_and_phone(window);
 }
 
 void top_up_member(MainWindow& window)

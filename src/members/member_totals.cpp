@@ -12,33 +12,31 @@ QString figure(qint64 value)
     return value == 0 ? QString() : QString::number(value);
 }
 
+// The result of one statement; none when it failed, so that every figure
+// read from it is 0, as is an empty sum.
+RecordSet result_of(DbConnection& connection, const Statement& statement)
+{
+    return connection.execute(statement) ? connection.store_result() : RecordSet();
+}
+
 } // namespace
 
 PayTotals query_member_pay_totals(const QString& card_number, DbConnection& connection)
 {
-    PayTotals totals;
-    if (!connection.execute(Statement("SELECT SUM(pay_money) AS pay_money_sum,SUM(pay_total) AS pay_total_sum,"
-                                      "COUNT(pay_money) AS pay_count FROM paylist WHERE `pay_del` <> 1 AND user_id = ")
-                                .value(card_number)))
-        return totals;
-    const RecordSet result = connection.store_result();
-    totals.pay_money_sum = result.integer("pay_money_sum");
-    totals.pay_total_sum = result.integer("pay_total_sum");
-    totals.pay_count = result.integer("pay_count");
-    return totals;
+    const RecordSet result = result_of(
+        connection, Statement("SELECT SUM(pay_money) AS pay_money_sum,SUM(pay_total) AS pay_total_sum,"
+                              "COUNT(pay_money) AS pay_count FROM paylist WHERE `pay_del` <> 1 AND user_id = ")
+                        .value(card_number));
+    return {result.integer("pay_count"), result.integer("pay_money_sum"), result.integer("pay_total_sum")};
 }
 
 CostTotals query_member_cost_totals(const QString& card_number, DbConnection& connection)
 {
-    CostTotals totals;
-    if (!connection.execute(Statement("SELECT SUM(cost_money) AS cost_money_sum,COUNT(cost_money) AS cost_count "
-                                      "FROM costlist WHERE `cost_del` <> 1 AND user_id = ")
-                                .value(card_number)))
-        return totals;
-    const RecordSet result = connection.store_result();
-    totals.cost_money_sum = result.integer("cost_money_sum");
-    totals.cost_count = result.integer("cost_count");
-    return totals;
+    const RecordSet result = result_of(
+        connection, Statement("SELECT SUM(cost_money) AS cost_money_sum,COUNT(cost_money) AS cost_count "
+                              "FROM costlist WHERE `cost_del` <> 1 AND user_id = ")
+                        .value(card_number));
+    return {result.integer("cost_count"), result.integer("cost_money_sum")};
 }
 
 void write_pay_totals(ListView& list, int row, const PayTotals& totals)
