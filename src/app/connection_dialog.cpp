@@ -17,6 +17,13 @@ public:
     explicit ConnectionDialog(const ConnectionSettings& initial)
     {
         setWindowTitle(QStringLiteral("数据库连接"));
+        setObjectName(QStringLiteral("connection_dialog"));
+        host_->setObjectName(QStringLiteral("服务器"));
+        port_->setObjectName(QStringLiteral("端口"));
+        user_->setObjectName(QStringLiteral("用户"));
+        password_->setObjectName(QStringLiteral("密码"));
+        schema_->setObjectName(QStringLiteral("数据库"));
+        result_->setObjectName(QStringLiteral("结果"));
         auto* form = new QFormLayout(this);
         host_->setText(initial.host);
         port_->setRange(1, 65535);
@@ -32,6 +39,7 @@ public:
         form->addRow(QStringLiteral("数据库"), schema_);
 
         auto* test = new QPushButton(QStringLiteral("测试连接"));
+        test->setObjectName(QStringLiteral("测试连接"));
         form->addRow(test, result_);
         connect(test, &QPushButton::clicked, this, [this] {
             result_->setText(DbConnection::connect(settings()).is_open() ? QStringLiteral("连接成功")
