@@ -4,6 +4,7 @@
 //   QT_QPA_PLATFORM=offscreen build/benchmarks/member_page_benchmark
 //   tests/support/test_server.sh stop build/test-server
 #include "gui_test.h"
+#include "member_list.h"
 #include "test_database.h"
 #include "window_fixture.h"
 
@@ -29,6 +30,13 @@ void fill_shop()
                       "SELECT '2026-01-01 10:00:00', '100', '20', 120, 1 + seq % 10000, 1 FROM seq_1_to_50000"));
     run_sql(Statement("INSERT INTO costlist(cost_money,cost_date,xm_money,user_id,boss_id) "
                       "SELECT '30', '2026-01-02 10:00:00', '30', 1 + seq % 10000, 1 FROM seq_1_to_50000"));
+}
+
+// The twin receives the figures last; its last row is a cheap sign of the end.
+void wait_for_the_twin(const MainWindow& window)
+{
+    const ListView* twin = window.超级列表框_会员管理_会员列表备用;
+    QTRY_VERIFY_WITH_TIMEOUT(!twin->cell(twin->row_count() - 1, 8).isEmpty(), 60000);
 }
 
 double seconds(const QElapsedTimer& timer)
@@ -64,10 +72,14 @@ int main(int argc, char* argv[])
         gap.restart();
     });
     probe.start(10);
-    wait_for_member_totals(*window);
+    wait_for_the_twin(*window);
     probe.stop();
     std::printf("totals filled in:      %.3f s (longest pause of the window %lld ms)\n", seconds(timer),
                 static_cast<long long>(longest_gap_ms));
+
+    timer.restart();
+    copy_totals_to_twin_list(*window, false);
+    std::printf("copy into the twin:    %.3f s\n", seconds(timer));
 
     for (const char* text : {"z", "zs", "1", "138", "1380000", "13800009999"}) {
         const QString typed = QString::fromUtf8(text);

@@ -41,11 +41,13 @@ void fill_totals(QPointer<MainWindow> window, const QStringList& card_numbers, Q
             return;
         hand_over(window, [window, results = std::move(batch), write] {
             ListView& members = *window->超级列表框_会员管理_会员列表;
+            members.setUpdatesEnabled(false); // one repaint for the whole batch
             for (const auto& [card_number, totals] : results) {
                 const int row = members.first_row_with(0, card_number);
                 if (row >= 0)
                     write(members, row, totals);
             }
+            members.setUpdatesEnabled(true);
         });
         batch.clear();
         since_hand_over.restart();
