@@ -109,15 +109,24 @@ void empty_name_and_phone(MainWindow& window)
     window.编辑框_新增会员_手机号->clear();
 }
 
+// The member in the panel, checked and inserted; true when the server
+// accepted it, and then the lists are to be refreshed when the panel closes.
+bool insert_member_from_panel(MainWindow& window, Refusal refusal)
+{
+    const MemberRecord member = member_from_panel(window);
+    ensure_connection();
+    if (!member_passes_checks(window, member, refusal) || !insert_member_record(member))
+        return false;
+    window.选择框_关闭时刷新用户列表->setChecked(true);
+    return true;
+}
+
 } // namespace
 
 void add_member(MainWindow& window)
 {
-    const MemberRecord member = member_from_panel(window);
-    ensure_connection();
-    if (!member_passes_checks(window, member, Refusal::Notice) || !insert_member_record(member))
+    if (!insert_member_from_panel(window, Refusal::Notice))
         return;
-    window.选择框_关闭时刷新用户列表->setChecked(true);
     empty_name_and_phone(window);
     if (!continue_adding_members(window)) {
         load_member_lists(window);
@@ -127,11 +136,8 @@ void add_member(MainWindow& window)
 
 void add_member_with_top_up(MainWindow& window)
 {
-    const MemberRecord member = member_from_panel(window);
-    ensure_connection();
-    if (!member_passes_checks(window, member, Refusal::MessageBox) || !insert_member_record(member))
+    if (!insert_member_from_panel(window, Refusal::MessageBox))
         return;
-    window.选择框_关闭时刷新用户列表->setChecked(true);
     show_notice(QStringLiteral("用户新建成功，开始直接收费..."));
 
     PayRecord top_up = top_up_from_panel(window);

@@ -100,10 +100,7 @@ private slots:
     {
         add_operator(QStringLiteral("Admin"), QStringLiteral("店长"), QStringLiteral("pw"));
         const auto window = open_main_window();
-        ConnectionSettings unreachable = test_server_settings();
-        unreachable.port = 1;
-        set_connection_settings(unreachable);
-        reset_shared_connection();
+        use_unreachable_server();
         window->组合框_登录用户名->clear();
         fill_login_names(QPointer<MainWindow>(window.get()));
         QTest::qWait(50);
@@ -191,10 +188,7 @@ private slots:
         add_operator(QStringLiteral("Admin"), QStringLiteral("店长"), QStringLiteral("secret"));
         const auto window = open_main_window();
         QTRY_COMPARE(window->组合框_登录用户名->count(), 1);
-        ConnectionSettings unreachable = test_server_settings();
-        unreachable.port = 1;
-        set_connection_settings(unreachable);
-        reset_shared_connection();
+        use_unreachable_server();
         type_login(*window, QStringLiteral("Admin"), QStringLiteral("secret"));
         BalloonRecorder balloons;
         click(window.get(), QStringLiteral("按钮_登录系统"));

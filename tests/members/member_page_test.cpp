@@ -134,9 +134,7 @@ private slots:
     {
         add_member_row("1", "张三", "13800001111");
         add_member_row("2", "李四", "13912345678");
-        const auto window = open_logged_in_window();
-        click(window.get(), "按钮_会员管理");
-        wait_for_member_totals(*window);
+        const auto window = open_member_page();
         ListView* members = window->超级列表框_会员管理_会员列表;
 
         add_pay_row("2", "100", "50");
@@ -161,9 +159,7 @@ private slots:
         add_member_row("0", "无卡", "13100000000");
         add_member_row("5", "李四", "13912345678");
         add_pay_row("0", "100", "");
-        const auto window = open_logged_in_window();
-        click(window.get(), "按钮_会员管理");
-        wait_for_member_totals(*window);
+        const auto window = open_member_page();
         ListView* members = window->超级列表框_会员管理_会员列表;
         QCOMPARE(row(members, 0), QStringList({"0", "无卡", "13100000000", "", "", "", "", "", ""}));
         members->set_current_row(0);
@@ -175,14 +171,10 @@ private slots:
     {
         add_member_row("1", "张三", "13800001111");
         add_pay_row("1", "100", "");
-        const auto window = open_logged_in_window();
-        click(window.get(), "按钮_会员管理");
-        wait_for_member_totals(*window);
+        const auto window = open_member_page();
         ListView* members = window->超级列表框_会员管理_会员列表;
         members->set_current_row(0);
-        ConnectionSettings unreachable = test_server_settings();
-        unreachable.port = 1;
-        set_connection_settings(unreachable);
+        use_unreachable_server();
         refresh_selected_member_totals(*window);
         set_connection_settings(test_server_settings());
         QCOMPARE(row(members, 0), QStringList({"1", "张三", "13800001111", "", "", "", "", "", "0"}));

@@ -19,13 +19,7 @@ class MemberPanelTest : public QObject {
 
     MainWindow& w() { return *window_; }
 
-    // Logged in, on the member page with the lists loaded and counted.
-    void open_member_page()
-    {
-        window_ = open_logged_in_window();
-        click(window_.get(), "按钮_会员管理");
-        wait_for_member_totals(*window_);
-    }
+    void open_page() { window_ = open_member_page(); }
 
     void fill_panel(const QString& card, const QString& name, const QString& phone, const QString& amount = {},
                     const QString& bonus = {})
@@ -52,13 +46,6 @@ class MemberPanelTest : public QObject {
 
     QStringList shown_cards() const { return column_texts(window_->超级列表框_会员管理_会员列表, 0); }
 
-    static void lose_the_server()
-    {
-        ConnectionSettings unreachable = test_server_settings();
-        unreachable.port = 1;
-        set_connection_settings(unreachable);
-        reset_shared_connection();
-    }
 
 private slots:
     void initTestCase() { prepare_window_tests(); }
@@ -95,7 +82,7 @@ private slots:
             add_member_row(card, "会员", "");
         if (!deleted.isEmpty())
             add_member_row(deleted, "已删", "", true);
-        open_member_page();
+        open_page();
         click(window_.get(), "按钮_新增会员");
         QCOMPARE(w().编辑框_新增会员_卡号->text(), proposed);
     }
@@ -103,7 +90,7 @@ private slots:
     void next_card_number_is_empty_without_members_or_server()
     {
         QVERIFY(run_sql(Statement("DELETE FROM userlist")));
-        open_member_page();
+        open_page();
         w().编辑框_新增会员_卡号->setText("77");
         click(window_.get(), "按钮_新增会员");
         QCOMPARE(w().编辑框_新增会员_卡号->text(), QString());
@@ -112,14 +99,14 @@ private slots:
         click(window_.get(), "按钮_会员管理_新增会员_获取卡号");
         QCOMPARE(w().编辑框_新增会员_卡号->text(), QStringLiteral("5"));
         QCOMPARE(QApplication::focusWidget(), w().编辑框_新增会员_卡号);
-        lose_the_server();
+        use_unreachable_server();
         click(window_.get(), "按钮_会员管理_新增会员_获取卡号");
         QCOMPARE(w().编辑框_新增会员_卡号->text(), QString());
     }
 
     void new_member_mode_keeps_the_amounts()
     {
-        open_member_page();
+        open_page();
         w().选择框_关闭时刷新用户列表->setChecked(true);
         w().外形框_快速消费->show();
         fill_panel("x", "旧名", "旧号", "100", "20");
@@ -139,7 +126,7 @@ private slots:
 
     void top_up_mode_takes_the_chosen_member()
     {
-        open_member_page();
+        open_page();
         w().外形框_快速消费->show();
         fill_panel("x", "y", "z", "5", "6");
         click(window_.get(), "按钮_充值"); // no chosen row: only the checkout panel goes
@@ -168,7 +155,7 @@ private slots:
 
     void choosing_a_row_turns_a_new_member_into_a_top_up()
     {
-        open_member_page();
+        open_page();
         click(window_.get(), "按钮_新增会员");
         fill_panel("3", "半个", "", "50", "");
         w().超级列表框_会员管理_会员列表->set_current_row(0);
@@ -192,7 +179,7 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(QString, bonus);
         QFETCH(QString, hint);
-        open_member_page();
+        open_page();
         w().超级列表框_会员管理_会员列表->set_current_row(0);
         click(window_.get(), "按钮_充值");
         w().编辑框_新增会员_充值金额->setText("1"); // so that emptying it below is a change
@@ -232,7 +219,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, focus);
         add_member_row("8", "已删", "", true);
-        open_member_page();
+        open_page();
         click(window_.get(), "按钮_新增会员");
         fill_panel(card, name, phone, with_amount ? "100" : "", "");
         BalloonRecorder balloons;
@@ -269,7 +256,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, phone);
-        open_member_page();
+        open_page();
         click(window_.get(), "按钮_新增会员");
         fill_panel("3", name, phone);
         dialog_seam::set_next_answer(Answer::Ok);
@@ -280,7 +267,7 @@ private slots:
 
     void added_member_and_another()
     {
-        open_member_page();
+        open_page();
         click(window_.get(), "按钮_新增会员");
         fill_panel("3", "O'縗\\", "136", "", "50");
         BalloonRecorder balloons;
@@ -308,7 +295,7 @@ private slots:
 
     void added_member_and_done_reloads_the_lists()
     {
-        open_member_page();
+        open_page();
         type_into(window_.get(), "编辑框_会员管理_搜索", "zs");
         click(window_.get(), "按钮_新增会员");
         fill_panel("3", "赵森", "");
@@ -334,7 +321,7 @@ private slots:
     {
         QFETCH(QString, bonus);
         QFETCH(QString, total);
-        open_member_page();
+        open_page();
         click(window_.get(), "按钮_新增会员");
         fill_panel("3", "王芳", "13687654321", "100", bonus);
         BalloonRecorder balloons;
@@ -369,7 +356,7 @@ private slots:
 
     void first_top_up_and_done_changes_no_list()
     {
-        open_member_page();
+        open_page();
         click(window_.get(), "按钮_新增会员");
         fill_panel("3", "王芳", "", "100", "");
         dialog_seam::set_next_answer(Answer::Cancel);
@@ -382,7 +369,7 @@ private slots:
 
     void refused_first_top_up_keeps_the_amounts()
     {
-        open_member_page();
+        open_page();
         click(window_.get(), "按钮_新增会员");
         fill_panel("3", "王芳", "", "100", "20");
         QVERIFY(run_sql(Statement("RENAME TABLE paylist TO paylist_away")));
@@ -413,10 +400,10 @@ private slots:
     void refused_member_insert_loses_nothing()
     {
         QFETCH(QString, amount);
-        open_member_page();
+        open_page();
         click(window_.get(), "按钮_新增会员");
         fill_panel("3", "王芳", "136", amount, "5");
-        lose_the_server();
+        use_unreachable_server();
         BalloonRecorder balloons;
         confirm();
         QVERIFY(balloons.balloons().isEmpty());
@@ -432,7 +419,7 @@ private slots:
     {
         add_pay_row("2", "50", "");
         add_cost_row("2", "20");
-        open_member_page();
+        open_page();
         add_member_row("3", "新来", ""); // not listed until a reload
         w().超级列表框_会员管理_会员列表->set_current_row(1);
         click(window_.get(), "按钮_充值");
@@ -463,7 +450,7 @@ private slots:
     void zero_top_up_does_nothing()
     {
         QFETCH(QString, amount);
-        open_member_page();
+        open_page();
         w().超级列表框_会员管理_会员列表->set_current_row(0);
         click(window_.get(), "按钮_充值");
         fill_panel("1", "张三", "13800001111", amount, "50");
@@ -477,11 +464,11 @@ private slots:
 
     void refused_top_up_keeps_the_panel()
     {
-        open_member_page();
+        open_page();
         w().超级列表框_会员管理_会员列表->set_current_row(0);
         click(window_.get(), "按钮_充值");
         type_into(window_.get(), "编辑框_新增会员_充值金额", "100");
-        lose_the_server();
+        use_unreachable_server();
         BalloonRecorder balloons;
         click(window_.get(), "编辑框_新增会员_充值赠送");
         confirm();
@@ -497,7 +484,7 @@ private slots:
     // panel next opens for a new member.
     void close_reloads_after_an_insert()
     {
-        open_member_page();
+        open_page();
         close_panel();
         click(window_.get(), "按钮_新增会员");
         close_panel();

@@ -29,9 +29,7 @@ private slots:
         add_member_row("6", "", "13611112222");
         add_member_row("7", "欧阳", "");
         add_member_row("8", "＊星", "13700000000");
-        window_ = open_logged_in_window();
-        click(window_.get(), "按钮_会员管理");
-        wait_for_member_totals(*window_);
+        window_ = open_member_page();
     }
 
     void cleanupTestCase() { window_.reset(); }

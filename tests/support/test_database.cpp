@@ -40,6 +40,14 @@ void use_test_server()
     empty_tables();
 }
 
+void use_unreachable_server()
+{
+    ConnectionSettings unreachable = test_server_settings();
+    unreachable.port = 1;
+    set_connection_settings(unreachable);
+    reset_shared_connection();
+}
+
 void empty_tables()
 {
     for (const Statement& statement : {Statement("TRUNCATE TABLE userlist"), Statement("TRUNCATE TABLE paylist"),

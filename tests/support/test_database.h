@@ -14,6 +14,10 @@ ConnectionSettings test_server_settings();
 void use_test_server();
 void empty_tables();
 
+// The program's connections go to a port where no server listens, as if
+// the server had stopped; the shared connection is dropped.
+void use_unreachable_server();
+
 // Statements of the test's own, on a connection of its own.
 bool run_sql(const Statement& statement);
 QStringList query_column(const Statement& statement, const char* column);

@@ -60,6 +60,14 @@ std::unique_ptr<MainWindow> open_logged_in_window()
     return window;
 }
 
+std::unique_ptr<MainWindow> open_member_page()
+{
+    auto window = open_logged_in_window();
+    click(window.get(), QStringLiteral("按钮_会员管理"));
+    wait_for_member_totals(*window);
+    return window;
+}
+
 QStringList column_texts(const ListView* list, int column)
 {
     QStringList texts;

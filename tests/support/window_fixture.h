@@ -21,6 +21,9 @@ void log_in(MainWindow& window, const QString& login_name, const QString& passwo
 // A window with an operator logged in.
 std::unique_ptr<MainWindow> open_logged_in_window();
 
+// Logged in, on the member page with the lists loaded and their totals in.
+std::unique_ptr<MainWindow> open_member_page();
+
 // The texts of one column of a list, top to bottom.
 QStringList column_texts(const ListView* list, int column);
 
