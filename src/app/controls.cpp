@@ -86,6 +86,7 @@ ShapeFrame::ShapeFrame(QWidget* parent)
     : QFrame(parent)
 {
     setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true); // a floating panel hides what lies beneath it
 }
 
 ListView::ListView(const QStringList& headers, const QList<int>& widths, QWidget* parent)

@@ -144,7 +144,6 @@ MainWindow::MainWindow()
 
     // The band of page tabs lies behind the row of page buttons.
     选择夹1->lower();
-    外形框1->setAutoFillBackground(true);
 
     时钟1->start();
 }
