@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "main_window.h"
 #include "notices.h"
+#include "operators.h"
 #include "passwords.h"
 #include "records.h"
 #include "settings_file.h"
@@ -77,24 +78,20 @@ bool verify_login(MainWindow& window)
 {
     SharedConnectionLock hold;
     DbConnection& connection = ensure_connection();
-    if (!connection.execute(Statement("SELECT * FROM bosslist WHERE boss_tel = ").value(window.编辑框_用户名->text())))
-        return false;
-    RecordSet result = connection.store_result();
-    const bool found = result.row_count() > 0;
-    const QString stored_key = result.text("boss_key");
-    login_state.operator_id = result.text("boss_id");
-    login_state.operator_name = result.text("boss_name");
-    login_state.operator_login_name = result.text("boss_tel");
-    free_record_set(result);
+    const std::optional<AdminRecord> found = find_operator(connection, window.编辑框_用户名->text());
+    const AdminRecord row = found.value_or(AdminRecord{});
+    login_state.operator_id = row.boss_id;
+    login_state.operator_name = row.boss_name;
+    login_state.operator_login_name = row.boss_tel;
     if (!found)
         return false;
 
     const QString typed = window.编辑框_密码->text();
-    switch (check_password(stored_key, typed)) {
+    switch (check_password(row.boss_key, typed)) {
     case PasswordCheck::Matches:
         return true;
     case PasswordCheck::MatchesPlainText:
-        replace_plain_password(connection, login_state.operator_id, typed);
+        replace_plain_password(connection, row.boss_id, typed);
         return true;
     case PasswordCheck::Fails:
         break;

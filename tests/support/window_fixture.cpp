@@ -11,12 +11,18 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 void prepare_window_tests()
 {
-    QStandardPaths::setTestModeEnabled(true);
+    // Each test program keeps its settings in a folder of its own, so that
+    // suites running at once never share one: CTest names it, and a program
+    // started by hand gets a temporary one.
+    if (qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME")) {
+        static QTemporaryDir settings_folder;
+        qputenv("XDG_CONFIG_HOME", settings_folder.path().toLocal8Bit());
+    }
     QApplication::setApplicationName(QStringLiteral("karvelin"));
 }
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-// Runs once per test program: settings in a folder of the tests' own.
+// Runs once per test program: settings in a folder of the program's own.
 void prepare_window_tests();
 
 // A main window as the program opens it, against the test server: the
