@@ -4,6 +4,7 @@
 #include <QItemSelection>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -31,6 +32,16 @@ void EditBox::mousePressEvent(QMouseEvent* event)
     QLineEdit::mousePressEvent(event);
     if (event->button() == Qt::LeftButton)
         emit left_mouse_pressed();
+}
+
+QString MultiLineEditBox::text() const
+{
+    // Lines end in a paragraph separator, or in a line separator where the
+    // operator broke a line with Shift+Enter.
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+    return text;
 }
 
 PictureButton::PictureButton(Painter painter, QWidget* parent)

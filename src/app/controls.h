@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -47,6 +48,16 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+};
+
+// An edit box of several lines. Its text joins the lines with CR LF, as the
+// texts that the program builds and stores do.
+class MultiLineEditBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    QString text() const;
+    void set_text(const QString& text) { setPlainText(text); }
 };
 
 // A button that shows a picture instead of a caption, drawn anew for each of

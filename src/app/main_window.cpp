@@ -123,6 +123,7 @@ MainWindow::MainWindow()
     外形框_新增会员 = hidden_frame(page, "外形框_新增会员", 96, 109, 344, 408);
     外形框_快速消费 = hidden_frame(page, "外形框_快速消费", 528, 112, 344, 408);
     build_new_member_panel();
+    build_quick_checkout_panel();
 
     充值管理 = record_page(选择夹1->page(1), "充值管理", "超级列表框_会员充值_充值列表", 304);
     消费管理 = record_page(选择夹1->page(2), "消费管理", "超级列表框_会员消费_消费列表", 305);

@@ -84,6 +84,31 @@ public:
     LinkLabel* 按钮_会员管理_新增会员_确定;
     LinkLabel* 按钮_会员管理_新增会员_取消;
 
+    // In 外形框_快速消费: the quick checkout of the chosen member. Its
+    // balance box 编辑框_快速消费_现有余额 is declared with the seam below.
+    QLabel* 透明标签16;
+    EditBox* 编辑框_快速消费_姓名;
+    MultiLineEditBox* 编辑框_快速消费_手机号; // the phone hint, over the name box
+    QLabel* 透明标签13;
+    EditBox* 编辑框_快速消费_卡号;         // hidden: the member the checkout charges
+    QLabel* 透明标签19;
+    ShapeFrame* 外形框9;
+    ListBox* 列表框_快速消费_消费项目清单; // the live service items
+    ListBox* 列表框_快速消费_结账清单;     // hidden: the picks
+    ShapeFrame* 外形框6;
+    QLabel* 透明标签17;
+    EditBox* 编辑框_快速消费_消费项目数;
+    EditBox* 编辑框_快速消费_消费总金额;
+    QLabel* 透明标签14;
+    EditBox* 编辑框_快速消费_消费后余额;
+    ShapeFrame* 外形框8;
+    LinkLabel* 按钮_快速消费_确定结账;
+    ShapeFrame* 外形框7;
+    QLabel* 透明标签18;
+    MultiLineEditBox* 编辑框_快速消费_备注;
+    LinkLabel* 按钮_快速消费_清空;
+    LinkLabel* 按钮_快速消费_关闭;
+
     // Pages 1, 会员充值, and 2, 会员消费.
     RecordPage 充值管理;
     RecordPage 消费管理;
@@ -122,6 +147,7 @@ protected:
 
 private:
     void build_new_member_panel();
+    void build_quick_checkout_panel();
 };
 
 // A label that lets the panel show through, and a frame hidden at start.

@@ -6,6 +6,7 @@
 #include "main_window.h"
 #include "member_list.h"
 #include "page_gate.h"
+#include "quick_checkout.h"
 #include "settings_file.h"
 #include "shared_connection.h"
 #include "workers.h"
@@ -22,6 +23,7 @@ std::unique_ptr<MainWindow> create_main_window()
     install_page_gate(*window);
     install_current_member_panel(*window);
     install_member_page(*window);
+    install_quick_checkout(*window);
     return window;
 }
 
