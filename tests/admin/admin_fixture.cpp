@@ -1,0 +1,34 @@
+#include "admin_fixture.h"
+
+#include "gui_test.h"
+#include "window_fixture.h"
+
+#include <QtTest>
+
+const QString operator_login_name = QStringLiteral("13900000001");
+const QString operator_password = QStringLiteral("secret");
+
+std::unique_ptr<MainWindow> open_settings_panel()
+{
+    auto window = open_logged_in_window();
+    click(window.get(), QStringLiteral("按钮_系统设置"));
+    if (window->外形框_系统设置->isHidden())
+        qFatal("the settings panel did not open");
+    return window;
+}
+
+void click_list_row(ListView* list, int row)
+{
+    const QRect rect = list->visualRect(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+}
+
+QStringList shown_sub_panels(const MainWindow& window)
+{
+    QStringList shown;
+    for (const QWidget* panel : {window.外形框_修改密码, window.外形框_系统设置_新增管理员, window.外形框_修改消费项目}) {
+        if (!panel->isHidden())
+            shown.append(panel->objectName());
+    }
+    return shown;
+}
