@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 
 #include <array>
+#include <optional>
 
 namespace {
 

@@ -9,6 +9,16 @@
 
 #include <QCoreApplication>
 
+namespace {
+
+void hide_settings_sub_panels(MainWindow& window)
+{
+    for (QWidget* panel : {window.外形框_修改密码, window.外形框_系统设置_新增管理员, window.外形框_修改消费项目})
+        panel->hide();
+}
+
+} // namespace
+
 void install_settings_page(MainWindow& window)
 {
     window.page_work[3] = [&window] { open_settings_page(window); };
@@ -34,8 +44,7 @@ void install_settings_page(MainWindow& window)
 void open_settings_page(MainWindow& window)
 {
     window.外形框_系统设置->show();
-    for (QWidget* panel : {window.外形框_修改密码, window.外形框_系统设置_新增管理员, window.外形框_修改消费项目})
-        panel->hide();
+    hide_settings_sub_panels(window);
 }
 
 bool confirm_login_password(const MainWindow& window, const QString& prompt, const QString& title)
@@ -52,8 +61,7 @@ bool confirm_login_password(const MainWindow& window, const QString& prompt, con
 bool open_settings_sub_panel(MainWindow& window, QWidget* panel, const QWidget* anchor,
                              const std::optional<PasswordPrompt>& prompt)
 {
-    for (QWidget* each : {window.外形框_修改密码, window.外形框_系统设置_新增管理员, window.外形框_修改消费项目})
-        each->hide();
+    hide_settings_sub_panels(window);
     QCoreApplication::processEvents();
     if (prompt && !confirm_login_password(window, prompt->prompt, prompt->title))
         return false;

@@ -32,3 +32,23 @@ QStringList shown_sub_panels(const MainWindow& window)
     }
     return shown;
 }
+
+void verify_message_box(qsizetype index, const QString& text, const QString& title, MessageIcon icon)
+{
+    const QList<AskedDialog> asked = dialog_seam::asked();
+    QVERIFY(index < asked.size());
+    QCOMPARE(asked[index].text, text);
+    QCOMPARE(asked[index].title, title);
+    QCOMPARE(asked[index].buttons, MessageButtons::Ok);
+    QCOMPARE(asked[index].icon, icon);
+    QVERIFY(!asked[index].masked_input);
+}
+
+void verify_password_asked(qsizetype index, const QString& prompt, const QString& title)
+{
+    const QList<AskedDialog> asked = dialog_seam::asked();
+    QVERIFY(index < asked.size());
+    QCOMPARE(asked[index].text, prompt);
+    QCOMPARE(asked[index].title, title);
+    QVERIFY(asked[index].masked_input);
+}

@@ -59,21 +59,15 @@ class ItemListTest : public QObject {
         type_into(window_.get(), QStringLiteral("编辑框_项目金额"), price);
     }
 
-    void verify_password_asked()
+    static void verify_item_password_asked()
     {
-        const QList<AskedDialog> asked = dialog_seam::asked();
-        QVERIFY(!asked.isEmpty());
-        QCOMPARE(asked[0].text, QStringLiteral("需要二次确认密码，请输入"));
-        QCOMPARE(asked[0].title, QStringLiteral("密码二次验证"));
-        QVERIFY(asked[0].masked_input);
+        verify_password_asked(0, QStringLiteral("需要二次确认密码，请输入"), QStringLiteral("密码二次验证"));
     }
 
-    void verify_wrong_password_box(qsizetype index)
+    static void verify_wrong_password_box()
     {
-        const QList<AskedDialog> asked = dialog_seam::asked();
-        QCOMPARE(asked.size(), index + 1);
-        QCOMPARE(asked[index].text, QStringLiteral("密码验证错误，不能修改"));
-        QCOMPARE(asked[index].title, QStringLiteral("温馨提示"));
+        QCOMPARE(dialog_seam::asked().size(), 2);
+        verify_message_box(1, QStringLiteral("密码验证错误，不能修改"), QStringLiteral("温馨提示"));
     }
 
     // The row with this ID, clicked with the mouse.
@@ -151,12 +145,8 @@ private slots:
         const QString typed_price = w().编辑框_项目金额->text();
         dialog_seam::set_next_answer(Answer::Ok);
         click(window_.get(), QStringLiteral("按钮_新增项目"));
-        const QList<AskedDialog> asked = dialog_seam::asked();
-        QCOMPARE(asked.size(), 1);
-        QCOMPARE(asked[0].text, QStringLiteral("项目名称和金额不能同时为空"));
-        QCOMPARE(asked[0].title, QStringLiteral("错误提示"));
-        QCOMPARE(asked[0].buttons, MessageButtons::Ok);
-        QCOMPARE(asked[0].icon, MessageIcon::None);
+        QCOMPARE(dialog_seam::asked().size(), 1);
+        verify_message_box(0, QStringLiteral("项目名称和金额不能同时为空"), QStringLiteral("错误提示"));
         QVERIFY(item_column("xm_id").isEmpty());
         QCOMPARE(w().编辑框_项目名称->text(), name);
         QCOMPARE(w().编辑框_项目金额->text(), typed_price);
@@ -185,7 +175,7 @@ private slots:
         BalloonRecorder balloons;
         click(window_.get(), QStringLiteral("按钮_新增项目"));
 
-        verify_password_asked();
+        verify_item_password_asked();
         QCOMPARE(dialog_seam::asked().size(), 1);
         QCOMPARE(balloons.balloons().size(), 1);
         QCOMPARE(balloons.last().text, QStringLiteral("新增成功"));
@@ -216,9 +206,9 @@ private slots:
         dialog_seam::set_next_answer(Answer::Ok);
         BalloonRecorder balloons;
         click(window_.get(), QStringLiteral("按钮_新增项目"));
-        verify_password_asked();
+        verify_item_password_asked();
         if (typed)
-            verify_wrong_password_box(1);
+            verify_wrong_password_box();
         else
             QCOMPARE(dialog_seam::asked().size(), 1);
         QVERIFY(balloons.balloons().isEmpty());
@@ -255,7 +245,7 @@ private slots:
         BalloonRecorder balloons;
         click(window_.get(), QStringLiteral("按钮_删除项目"));
 
-        verify_password_asked();
+        verify_item_password_asked();
         QCOMPARE(dialog_seam::asked().size(), 1);
         QVERIFY(balloons.balloons().isEmpty());
         QCOMPARE(item_column("xm_del"), QStringList({"0", "1"}));
@@ -303,9 +293,9 @@ private slots:
         dialog_seam::set_next_input(typed);
         dialog_seam::set_next_answer(Answer::Ok);
         click(window_.get(), QStringLiteral("按钮_删除项目"));
-        verify_password_asked();
+        verify_item_password_asked();
         if (typed)
-            verify_wrong_password_box(1);
+            verify_wrong_password_box();
         else
             QCOMPARE(dialog_seam::asked().size(), 1);
         QCOMPARE(item_column("xm_del"), QStringList{"0"});
@@ -321,12 +311,8 @@ private slots:
         dialog_seam::set_next_input(operator_password);
         dialog_seam::set_next_answer(Answer::Ok);
         click(window_.get(), QStringLiteral("按钮_删除项目"));
-        const QList<AskedDialog> asked = dialog_seam::asked();
-        QCOMPARE(asked.size(), 2);
-        QCOMPARE(asked[1].text, QStringLiteral("操作失败"));
-        QCOMPARE(asked[1].title, QStringLiteral("错误提示[56522145]"));
-        QCOMPARE(asked[1].buttons, MessageButtons::Ok);
-        QCOMPARE(asked[1].icon, MessageIcon::None);
+        QCOMPARE(dialog_seam::asked().size(), 2);
+        verify_message_box(1, QStringLiteral("操作失败"), QStringLiteral("错误提示[56522145]"));
         QCOMPARE(column_texts(list(), 0), QStringList{id});
         set_connection_settings(test_server_settings());
         QCOMPARE(item_column("xm_del"), QStringList{"0"});

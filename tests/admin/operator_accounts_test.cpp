@@ -177,12 +177,8 @@ private slots:
         dialog_seam::set_next_answer(Answer::Ok);
         confirm_new_password(by_enter);
 
-        const QList<AskedDialog> asked = dialog_seam::asked();
-        QCOMPARE(asked.size(), 1);
-        QCOMPARE(asked[0].text, message);
-        QCOMPARE(asked[0].title, QStringLiteral("温馨提示"));
-        QCOMPARE(asked[0].buttons, MessageButtons::Ok);
-        QCOMPARE(asked[0].icon, MessageIcon::None);
+        QCOMPARE(dialog_seam::asked().size(), 1);
+        verify_message_box(0, message, QStringLiteral("温馨提示"));
         QCOMPARE(QApplication::focusWidget(), w().编辑框_输入新密码);
         QCOMPARE(stored_key(id), key);
         QVERIFY(program_ends_.isEmpty());
@@ -207,12 +203,8 @@ private slots:
         dialog_seam::set_next_answer(Answer::Ok);
         confirm_new_password(by_enter);
 
-        const QList<AskedDialog> asked = dialog_seam::asked();
-        QCOMPARE(asked.size(), 1);
-        QCOMPARE(asked[0].text, QStringLiteral("修改成功，需要重新登录"));
-        QCOMPARE(asked[0].title, QStringLiteral("温馨提示"));
-        QCOMPARE(asked[0].buttons, MessageButtons::Ok);
-        QCOMPARE(asked[0].icon, MessageIcon::None);
+        QCOMPARE(dialog_seam::asked().size(), 1);
+        verify_message_box(0, QStringLiteral("修改成功，需要重新登录"), QStringLiteral("温馨提示"));
         // The program ends with code 0 once the box has been closed.
         QCOMPARE(program_ends_, (QList<std::pair<int, qsizetype>>{{0, 1}}));
 
@@ -266,12 +258,8 @@ private slots:
         dialog_seam::set_next_answer(Answer::Ok);
         click(window_.get(), QStringLiteral("按钮_修改密码确认"));
 
-        const QList<AskedDialog> asked = dialog_seam::asked();
-        QCOMPARE(asked.size(), 1);
-        QCOMPARE(asked[0].text, QStringLiteral("修改失败，请联系管理员"));
-        QCOMPARE(asked[0].title, QStringLiteral("错误代码[0452155855]"));
-        QCOMPARE(asked[0].buttons, MessageButtons::Ok);
-        QCOMPARE(asked[0].icon, MessageIcon::Error);
+        QCOMPARE(dialog_seam::asked().size(), 1);
+        verify_message_box(0, QStringLiteral("修改失败，请联系管理员"), QStringLiteral("错误代码[0452155855]"), MessageIcon::Error);
         QVERIFY(program_ends_.isEmpty());
         QVERIFY(!w().外形框_修改密码->isHidden());
         QCOMPARE(w().编辑框_输入新密码->text(), QStringLiteral("n3w"));

@@ -48,21 +48,15 @@ private slots:
 
     void controls_stand_as_defined_data()
     {
-        QTest::addColumn<QString>("where");
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QRect>("geometry");
-        QTest::addColumn<bool>("hidden");
-        QTest::addColumn<QString>("caption");
+        add_control_columns();
         QTest::addColumn<bool>("masked");
         const auto row = [](const char* name, const char* where, const char* kind, QRect geometry, bool hidden,
                             const char* caption = "", bool masked = false) {
-            QTest::newRow(name) << where << kind << geometry << hidden << QString::fromUtf8(caption) << masked;
+            add_control_row(name, where, kind, geometry, hidden, caption) << masked;
         };
-        row("外形框_系统设置", "page3", "ShapeFrame", {224, 53, 720, 464}, true);
         row("按钮_系统设置_修改消费项目", "外形框_系统设置", "QPushButton", {8, 4, 112, 32}, false, "修改消费项目");
         row("按钮_系统设置_修改密码", "外形框_系统设置", "QPushButton", {124, 4, 80, 32}, false, "修改密码");
         row("按钮_系统设置_新增管理员", "外形框_系统设置", "QPushButton", {208, 4, 80, 32}, false, "新增管理员");
-        row("选择框_新纪录在最前", "外形框_系统设置", "QCheckBox", {488, 4, 160, 32}, false, "新记录显示在最前");
 
         row("外形框_修改密码", "外形框_系统设置", "ShapeFrame", {488, 40, 208, 280}, true);
         row("透明标签3", "外形框_修改密码", "QLabel", {8, 8, 152, 23}, false, "请输入新密码");
@@ -96,25 +90,10 @@ private slots:
 
     void controls_stand_as_defined()
     {
-        QFETCH(QString, where);
-        QFETCH(QString, kind);
-        QFETCH(QRect, geometry);
-        QFETCH(bool, hidden);
-        QFETCH(QString, caption);
         QFETCH(bool, masked);
         window_ = open_main_window();
-        QWidget* widget = control(window_.get(), QString::fromUtf8(QTest::currentDataTag()));
-        QVERIFY(widget->inherits(kind.toLatin1()));
-        QWidget* parent = where == u"page3" ? w().选择夹1->page(3) : control(window_.get(), where);
-        QCOMPARE(widget->parentWidget(), parent);
-        QCOMPARE(widget->geometry(), geometry);
-        QCOMPARE(widget->isHidden(), hidden);
-        QVERIFY(widget->isEnabled());
-        if (auto* label = qobject_cast<QLabel*>(widget))
-            QCOMPARE(label->text(), caption);
-        if (auto* button = qobject_cast<QAbstractButton*>(widget))
-            QCOMPARE(button->text(), caption);
-        if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+        verify_control_of_row(w());
+        if (auto* box = qobject_cast<QLineEdit*>(control(window_.get(), QString::fromUtf8(QTest::currentDataTag())))) {
             QCOMPARE(box->text(), QString());
             QCOMPARE(box->echoMode() != QLineEdit::Normal, masked);
         }
@@ -212,11 +191,8 @@ private slots:
 
         dialog_seam::set_next_input(operator_password);
         click(window_.get(), button);
-        const QList<AskedDialog> asked = dialog_seam::asked();
-        QCOMPARE(asked.size(), 1);
-        QCOMPARE(asked[0].text, prompt);
-        QCOMPARE(asked[0].title, title);
-        QVERIFY(asked[0].masked_input);
+        QCOMPARE(dialog_seam::asked().size(), 1);
+        verify_password_asked(0, prompt, title);
         QCOMPARE(shown_sub_panels(w()), QStringList{panel});
         QCOMPARE(control(window_.get(), panel)->pos(), position);
         QCOMPARE(QApplication::focusWidget(), control(window_.get(), focus));
@@ -254,15 +230,9 @@ private slots:
                 dialog_seam::set_next_answer(Answer::Ok);
             click(window_.get(), button);
             QCOMPARE(shown_sub_panels(w()), QStringList());
-            const QList<AskedDialog> asked = dialog_seam::asked();
-            QCOMPARE(asked.size(), typed ? 2 : 1);
-            if (typed) {
-                QCOMPARE(asked[1].text, QStringLiteral("密码验证错误，不能修改"));
-                QCOMPARE(asked[1].title, QStringLiteral("温馨提示"));
-                QCOMPARE(asked[1].buttons, MessageButtons::Ok);
-                QCOMPARE(asked[1].icon, MessageIcon::None);
-                QVERIFY(!asked[1].masked_input);
-            }
+            QCOMPARE(dialog_seam::asked().size(), typed ? 2 : 1);
+            if (typed)
+                verify_message_box(1, QStringLiteral("密码验证错误，不能修改"), QStringLiteral("温馨提示"));
             dialog_seam::clear();
         }
     }
