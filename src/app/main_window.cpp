@@ -141,7 +141,7 @@ MainWindow::MainWindow()
     编辑框_用户名 = place<EditBox>(page, "编辑框_用户名", 25, 430, 184, 40);
     编辑框_用户名->hide();
     外形框_系统设置 = hidden_frame(page, "外形框_系统设置", 224, 53, 720, 464);
-    选择框_新纪录在最前 = place<QCheckBox>(外形框_系统设置, "选择框_新纪录在最前", 488, 4, 160, 32, "新记录显示在最前");
+    build_settings_panel();
 
     // The band of page tabs lies behind the row of page buttons.
     选择夹1->lower();

@@ -122,7 +122,39 @@ public:
     QPushButton* 按钮_登录系统;
     EditBox* 编辑框_用户名;
     ShapeFrame* 外形框_系统设置;
+
+    // In 外形框_系统设置: the settings panel, its three sub-panels (password,
+    // new operator, price list) and the newest-first option.
+    QPushButton* 按钮_系统设置_修改消费项目;
+    QPushButton* 按钮_系统设置_修改密码;
+    QPushButton* 按钮_系统设置_新增管理员;
     QCheckBox* 选择框_新纪录在最前;
+    ShapeFrame* 外形框_修改密码;
+    QLabel* 透明标签3;
+    EditBox* 编辑框_输入新密码;
+    QLabel* 透明标签4;
+    EditBox* 编辑框_新密码确认;
+    QPushButton* 按钮_修改密码确认;
+    ShapeFrame* 外形框_系统设置_新增管理员;
+    QLabel* 透明标签21;
+    EditBox* 编辑框_新增管理员_姓名;
+    QLabel* 透明标签22;
+    EditBox* 编辑框_新增管理员_手机号;
+    QLabel* 透明标签23;
+    EditBox* 编辑框_新增管理员_密码;
+    QLabel* 透明标签24;
+    EditBox* 编辑框_新增管理员_密码确认;
+    QPushButton* 按钮_系统设置_新增管理员_确认;
+    ShapeFrame* 外形框_修改消费项目;
+    QLabel* 透明标签5;
+    EditBox* 编辑框_项目名称;
+    QLabel* 透明标签6;
+    EditBox* 编辑框_项目金额; // whole numbers only, a minus sign allowed
+    QPushButton* 按钮_新增项目;
+    QPushButton* 按钮_删除项目;
+    QPushButton* 按钮_项目消费重新载入;
+    QPushButton* 按钮_项目消费次数统计; // hidden, and nothing shows it
+    ListView* 超级列表框_项目设置;
 
     // The work of each page button once the gate lets it through, by page
     // number; the subsystem that owns a page installs it.
@@ -148,6 +180,7 @@ protected:
 private:
     void build_new_member_panel();
     void build_quick_checkout_panel();
+    void build_settings_panel();
 };
 
 // A label that lets the panel show through, and a frame hidden at start.

@@ -6,15 +6,14 @@
 #include "main_window.h"
 #include "member_list.h"
 #include "page_gate.h"
+#include "program_exit.h"
 #include "quick_checkout.h"
 #include "settings_file.h"
+#include "settings_page.h"
 #include "shared_connection.h"
 #include "workers.h"
 
 #include <QApplication>
-
-#include <cstdio>
-#include <cstdlib>
 
 std::unique_ptr<MainWindow> create_main_window()
 {
@@ -24,6 +23,7 @@ std::unique_ptr<MainWindow> create_main_window()
     install_current_member_panel(*window);
     install_member_page(*window);
     install_quick_checkout(*window);
+    install_settings_page(*window);
     return window;
 }
 
@@ -46,10 +46,8 @@ void run_program(int argc, char* argv[])
 
     ConnectionSettings settings = load_connection_settings(settings_file_path());
     if (!settings.is_complete()) {
-        if (!ask_connection_settings(settings)) {
-            std::fflush(nullptr);
-            std::_Exit(0);
-        }
+        if (!ask_connection_settings(settings))
+            exit_process(0);
         save_connection_settings(settings_file_path(), settings);
     }
     set_connection_settings(settings);
@@ -59,7 +57,5 @@ void run_program(int argc, char* argv[])
     window->show();
     QApplication::exec();
 
-    // Workers still running end with the process; nothing waits for them.
-    std::fflush(nullptr);
-    std::_Exit(0);
+    exit_process(0);
 }

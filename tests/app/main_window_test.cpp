@@ -13,31 +13,15 @@
 class MainWindowTest : public QObject {
     Q_OBJECT
 
-    // Where a control stands: on the window, on a page, or in a panel.
-    static QWidget* container(const MainWindow& window, const QString& where)
-    {
-        if (where == u"window")
-            return const_cast<MainWindow*>(&window);
-        if (where.startsWith(u"page"))
-            return window.选择夹1->page(where.mid(4).toInt());
-        return control(&window, where);
-    }
-
 private slots:
     void initTestCase() { prepare_window_tests(); }
     void init() { use_test_server(); }
 
     void controls_stand_as_defined_data()
     {
-        QTest::addColumn<QString>("where");
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QRect>("geometry");
-        QTest::addColumn<bool>("hidden");
-        QTest::addColumn<QString>("caption");
+        add_control_columns();
         const auto row = [](const char* name, const char* where, const char* kind, QRect geometry, bool hidden,
-                            const char* caption = "") {
-            QTest::newRow(name) << where << kind << geometry << hidden << QString::fromUtf8(caption);
-        };
+                            const char* caption = "") { add_control_row(name, where, kind, geometry, hidden, caption); };
         row("按钮_会员管理", "window", "PictureButton", {31, 40, 100, 100}, false);
         row("按钮_会员充值", "window", "PictureButton", {127, 40, 100, 100}, false);
         row("按钮_会员消费", "window", "PictureButton", {225, 40, 100, 100}, false);
@@ -97,7 +81,7 @@ private slots:
         row("编辑框_新增会员_姓名", "外形框_新增会员", "EditBox", {113, 60, 184, 40}, false);
         row("透明标签8", "外形框_新增会员", "QLabel", {32, 110, 72, 23}, false, "手机号码");
         row("编辑框_新增会员_手机号", "外形框_新增会员", "EditBox", {113, 103, 184, 40}, false);
-        row("分组框_快速充值", "外形框_新增会员", "QGroupBox", {32, 162, 288, 142}, false);
+        row("分组框_快速充值", "外形框_新增会员", "QGroupBox", {32, 162, 288, 142}, false, "快速充值");
         row("外形框2", "分组框_快速充值", "ShapeFrame", {8, 24, 80, 32}, false);
         row("选择框3", "外形框2", "QCheckBox", {16, 4, 48, 24}, false, "现金");
         row("外形框3", "分组框_快速充值", "ShapeFrame", {103, 24, 80, 32}, false);
@@ -117,26 +101,8 @@ private slots:
 
     void controls_stand_as_defined()
     {
-        QFETCH(QString, where);
-        QFETCH(QString, kind);
-        QFETCH(QRect, geometry);
-        QFETCH(bool, hidden);
-        QFETCH(QString, caption);
         const auto window = open_main_window();
-        QWidget* widget = control(window.get(), QString::fromUtf8(QTest::currentDataTag()));
-        QVERIFY(widget->inherits(kind.toLatin1()));
-        QCOMPARE(widget->parentWidget(), container(*window, where));
-        QCOMPARE(widget->geometry(), geometry);
-        QCOMPARE(widget->isHidden(), hidden);
-        QVERIFY(widget->isEnabled());
-        if (auto* label = qobject_cast<QLabel*>(widget))
-            QCOMPARE(label->text(), caption);
-        if (auto* button = qobject_cast<QAbstractButton*>(widget))
-            QCOMPARE(button->text(), caption);
-        if (auto* box = qobject_cast<QGroupBox*>(widget))
-            QCOMPARE(box->title(), QStringLiteral("快速充值"));
-        if (auto* check = qobject_cast<QCheckBox*>(widget))
-            QVERIFY(!check->isChecked());
+        verify_control_of_row(*window);
     }
 
     void window_opens_on_the_login_page()

@@ -100,3 +100,45 @@ void wait_for_member_totals(const MainWindow& window)
     };
     QTRY_VERIFY_WITH_TIMEOUT(done(), 20000);
 }
+
+void add_control_columns()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<QString>("caption");
+}
+
+QTestData& add_control_row(const char* name, const char* where, const char* kind, const QRect& geometry, bool hidden,
+                           const char* caption)
+{
+    return QTest::newRow(name) << QString::fromUtf8(where) << QString::fromUtf8(kind) << geometry << hidden
+                               << QString::fromUtf8(caption);
+}
+
+void verify_control_of_row(const MainWindow& window)
+{
+    QFETCH(QString, where);
+    QFETCH(QString, kind);
+    QFETCH(QRect, geometry);
+    QFETCH(bool, hidden);
+    QFETCH(QString, caption);
+    const QWidget* container = where == u"window" ? &window
+        : where.startsWith(u"page")               ? window.选择夹1->page(where.mid(4).toInt())
+                                                  : control(&window, where);
+    const QWidget* widget = control(&window, QString::fromUtf8(QTest::currentDataTag()));
+    QVERIFY(widget->inherits(kind.toLatin1()));
+    QCOMPARE(widget->parentWidget(), container);
+    QCOMPARE(widget->geometry(), geometry);
+    QCOMPARE(widget->isHidden(), hidden);
+    QVERIFY(widget->isEnabled());
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        QCOMPARE(label->text(), caption);
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+        QCOMPARE(button->text(), caption);
+    if (auto* box = qobject_cast<const QGroupBox*>(widget))
+        QCOMPARE(box->title(), caption);
+    if (auto* check = qobject_cast<const QCheckBox*>(widget))
+        QVERIFY(!check->isChecked());
+}

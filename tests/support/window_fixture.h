@@ -2,7 +2,11 @@
 
 #include "main_window.h"
 
+#include <QRect>
+
 #include <memory>
+
+class QTestData;
 
 // Runs once per test program: settings in a folder of the program's own.
 void prepare_window_tests();
@@ -30,3 +34,15 @@ QStringList column_texts(const ListView* list, int column);
 // Waits until the totals worker has written every row's balance and the
 // twin holds the figures of every visible row.
 void wait_for_member_totals(const MainWindow& window);
+
+// A data-driven test of controls against the window definition. The _data
+// function adds the columns, then one row per control, tagged with the
+// control's name; the test function checks the control of the current row.
+// `where` is "window", "page0" to "page3", or the name of the control that
+// holds it.
+void add_control_columns();
+QTestData& add_control_row(const char* name, const char* where, const char* kind, const QRect& geometry, bool hidden,
+                           const char* caption = "");
+// Kind, parent, geometry, own hidden flag and caption (a group box's title);
+// enabled, and a check box unticked.
+void verify_control_of_row(const MainWindow& window);
