@@ -14,6 +14,12 @@ class MemberPageTest : public QObject {
 
     static QStringList row(const ListView* list, int index) { return list->row_texts(index); }
 
+    static void click_row(ListView* list, int index)
+    {
+        const QRect rect = list->visualRect(list->model()->index(index, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
 private slots:
     void initTestCase() { prepare_window_tests(); }
     void init() { use_test_server(); }
@@ -165,6 +171,44 @@ private slots:
         members->set_current_row(0);
         refresh_selected_member_totals(*window);
         QCOMPARE(members->cell(0, 8), QString());
+    }
+
+    // Sums from 10^15 on come back as exact whole numbers, beyond 2^53 too,
+    // and stop at the 64-bit edges.
+    void large_totals_read_back_exactly_data()
+    {
+        QTest::addColumn<QStringList>("paid");
+        QTest::addColumn<QStringList>("charged");
+        QTest::addColumn<QStringList>("figures"); // columns 3 to 8
+        QTest::newRow("10^15") << QStringList{"1000000000000000"} << QStringList{"1000000000000000"}
+                               << QStringList{"1", "1000000000000000", "1000000000000000", "1", "1000000000000000", "0"};
+        QTest::newRow("beyond 2^53") << QStringList{"9007199254740993", "1000000000000000"} << QStringList{"1"}
+                                     << QStringList{"2", "10007199254740993", "10007199254740993", "1", "1", "10007199254740992"};
+        QTest::newRow("beyond 64 bits") << QStringList{"9223372036854775807", "9223372036854775807"} << QStringList{"-5"}
+                                        << QStringList{"2", "9223372036854775807", "9223372036854775807", "1", "-5",
+                                                       "9223372036854775807"};
+        QTest::newRow("below 64 bits") << QStringList{"-9223372036854775807", "-9223372036854775807"} << QStringList{"5"}
+                                       << QStringList{"2", "-9223372036854775808", "-9223372036854775808", "1", "5",
+                                                      "-9223372036854775808"};
+    }
+
+    void large_totals_read_back_exactly()
+    {
+        QFETCH(QStringList, paid);
+        QFETCH(QStringList, charged);
+        QFETCH(QStringList, figures);
+        add_member_row("1", "张三", "13800001111");
+        for (const QString& amount : paid)
+            add_pay_row("1", amount, "");
+        for (const QString& amount : charged)
+            add_cost_row("1", amount);
+        const auto window = open_member_page();
+        const QStringList expected = QStringList{"1", "张三", "13800001111"} + figures;
+        QCOMPARE(row(window->超级列表框_会员管理_会员列表, 0), expected);
+
+        click_row(window->超级列表框_会员管理_会员列表, 0);
+        refresh_selected_member_totals(*window);
+        QCOMPARE(row(window->超级列表框_会员管理_会员列表, 0), expected);
     }
 
     void recount_without_a_connection_shows_blank_figures()

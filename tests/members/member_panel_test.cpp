@@ -172,6 +172,8 @@ private slots:
         QTest::newRow("amount only") << "030" << "" << "充值后可用余额:30元";
         QTest::newRow("none") << "" << "" << "充值后可用余额:0元";
         QTest::newRow("negative") << "-50" << "10" << "充值后可用余额:-40元";
+        QTest::newRow("at the 64-bit limit") << "9223372036854775807" << "1" << "充值后可用余额:9223372036854775807元";
+        QTest::newRow("below the 64-bit limit") << "-9223372036854775808" << "-1" << "充值后可用余额:-9223372036854775808元";
     }
 
     void hint_sums_amount_and_bonus()
@@ -311,19 +313,22 @@ private slots:
 
     void first_top_up_is_stored_data()
     {
+        QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("bonus");
         QTest::addColumn<QString>("total");
-        QTest::newRow("without bonus") << "" << "100";
-        QTest::newRow("with bonus") << "20" << "120";
+        QTest::newRow("without bonus") << "100" << "" << "100";
+        QTest::newRow("with bonus") << "100" << "20" << "120";
+        QTest::newRow("at the 64-bit limit") << "9223372036854775807" << "1" << "9223372036854775807";
     }
 
     void first_top_up_is_stored()
     {
+        QFETCH(QString, amount);
         QFETCH(QString, bonus);
         QFETCH(QString, total);
         open_page();
         click(window_.get(), "按钮_新增会员");
-        fill_panel("3", "王芳", "13687654321", "100", bonus);
+        fill_panel("3", "王芳", "13687654321", amount, bonus);
         BalloonRecorder balloons;
         dialog_seam::set_next_answer(Answer::Ok);
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
@@ -334,7 +339,7 @@ private slots:
         QCOMPARE(balloons.balloons()[0].text, QStringLiteral("用户新建成功，开始直接收费..."));
         QCOMPARE(balloons.balloons()[1].text, QStringLiteral("充值成功"));
         const Statement pay = Statement("SELECT * FROM paylist");
-        QCOMPARE(query_value(pay, "pay_money"), QStringLiteral("100"));
+        QCOMPARE(query_value(pay, "pay_money"), amount);
         QCOMPARE(query_value(pay, "pay_give"), bonus);
         QCOMPARE(query_value(pay, "pay_total"), total);
         QCOMPARE(query_value(pay, "pay_del"), QStringLiteral("0"));
