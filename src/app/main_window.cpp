@@ -103,6 +103,8 @@ MainWindow::MainWindow()
                                 QStringList{"会员管理", "会员充值", "会员消费", "系统设置"});
     超级列表框_会员管理_会员列表备用 = member_list(this, "超级列表框_会员管理_会员列表备用", 32, 704, 950, 160);
     超级列表框_会员管理_会员列表备用->hide();
+    气球提示框1 = new BalloonTip(this);
+    气球提示框1->setObjectName(QStringLiteral("气球提示框1"));
     时钟1 = new QTimer(this);
     时钟1->setObjectName(QStringLiteral("时钟1"));
     时钟1->setInterval(200);

@@ -180,7 +180,10 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), window->编辑框_密码);
         QCOMPARE(window->编辑框_密码->text(), password);
         QVERIFY(!QFile::exists(settings_file_path()));
-        verify_logged_out(*window);
+        const QString balloon = balloon_at(login_balloon_position(*window), failure_text);
+        QCOMPARE(balloon_on_screen(window.get()), balloon);
+        verify_logged_out(*window); // clicks on, the balloon stays
+        QCOMPARE(balloon_on_screen(window.get()), balloon);
     }
 
     void server_unreachable_at_login_fails_with_the_balloon()
@@ -230,6 +233,7 @@ private slots:
         QCOMPARE(balloons.last().text, QStringLiteral("登录成功"));
         QCOMPARE(balloons.last().position, login_balloon_position(*window));
         QCOMPARE(balloons.last().style, 0);
+        QCOMPARE(balloon_on_screen(window.get()), balloon_at(login_balloon_position(*window), QStringLiteral("登录成功")));
         QCOMPARE(read_setting(QStringLiteral("配置"), QStringLiteral("最近登录的用户名")), QStringLiteral("13900000001"));
         QCOMPARE(window->编辑框_用户名->text(), QStringLiteral("13900000001"));
         QCOMPARE(window->编辑框_密码->text(), QStringLiteral("S3cret'\\縗"));

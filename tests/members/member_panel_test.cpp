@@ -8,6 +8,7 @@
 #include "window_fixture.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -188,6 +189,43 @@ private slots:
         type_into(window_.get(), "编辑框_新增会员_充值金额", amount);
         type_into(window_.get(), "编辑框_新增会员_充值赠送", bonus);
         QCOMPARE(w().标签_充值信息提示->text(), hint);
+    }
+
+    // The notice of a top-up stands above the mouse pointer that clicked
+    // "确定" and stays on screen while the operator goes on.
+    void top_up_notice_stays_on_screen_data()
+    {
+        QTest::addColumn<bool>("server_up");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("accepted") << true << "充值成功";
+        QTest::newRow("refused") << false << "充值错误\r\n\r\n请你检查网络或者数据库连接，如有疑问联系开发者";
+    }
+
+    void top_up_notice_stays_on_screen()
+    {
+        QFETCH(bool, server_up);
+        QFETCH(QString, notice);
+        open_page();
+        ListView* members = w().超级列表框_会员管理_会员列表;
+        QTest::mouseClick(members->viewport(), Qt::LeftButton, {},
+                          members->visualRect(members->model()->index(1, 0)).center());
+        click(window_.get(), "按钮_充值");
+        type_into(window_.get(), "编辑框_新增会员_充值金额", "100");
+        if (!server_up)
+            use_unreachable_server();
+
+        QWidget* link = control(window_.get(), "按钮_会员管理_新增会员_确定");
+        const QPoint pointer = link->mapToGlobal(link->rect().center());
+        QCursor::setPos(pointer);
+        confirm();
+        const QString balloon = balloon_at(pointer - QPoint(0, 10), notice);
+        QCOMPARE(balloon_on_screen(window_.get()), balloon);
+
+        click(window_.get(), "编辑框_会员管理_搜索");
+        QCOMPARE(QApplication::focusWidget(), w().编辑框_会员管理_搜索);
+        QCOMPARE(balloon_on_screen(window_.get()), balloon);
+        set_connection_settings(test_server_settings());
+        QCOMPARE(pay_rows(), server_up ? 1 : 0);
     }
 
     void new_member_checks_refuse_data()
