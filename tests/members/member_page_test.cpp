@@ -5,6 +5,7 @@
 #include "test_database.h"
 #include "window_fixture.h"
 
+#include <QLineEdit>
 #include <QtTest>
 
 // The member lists, their totals from the background worker, and the
@@ -171,6 +172,48 @@ private slots:
         members->set_current_row(0);
         refresh_selected_member_totals(*window);
         QCOMPARE(members->cell(0, 8), QString());
+    }
+
+    // A recount run while another page is in front, as after a deletion on
+    // page 1 or 2, reaches the checkout panel: shown is the panel's own flag,
+    // though its page lies behind. So does a newly chosen row.
+    void recount_from_another_page_reaches_the_shown_checkout_panel()
+    {
+        add_member_row("1", "张三", "13800001111");
+        add_member_row("2", "李四", "13912345678");
+        add_pay_row("2", "100", "");
+        const auto window = open_member_page();
+        ListView* members = window->超级列表框_会员管理_会员列表;
+        auto* balance = new QLineEdit(window->外形框_快速消费); // the checkout panel's balance box
+        window->编辑框_快速消费_现有余额 = balance;
+        QStringList reopened; // the balance box at each reopening of the panel
+        window->open_quick_checkout = [&] { reopened.append(balance->text()); };
+        click_row(members, 1);
+        window->外形框_快速消费->show();
+        click(window.get(), "按钮_会员充值");
+        QCOMPARE(window->选择夹1->current_page(), 1);
+        QVERIFY(!window->外形框_快速消费->isVisible());
+
+        add_cost_row("2", "30");
+        refresh_selected_member_totals(*window);
+        QCOMPARE(members->cell(1, 8), QStringLiteral("70"));
+        QCOMPARE(reopened, QStringList{"70"});
+
+        reopen_panels_for_selected_member(*window);
+        QCOMPARE(reopened.size(), 2);
+        window->外形框_快速消费->hide();
+        refresh_selected_member_totals(*window);
+        reopen_panels_for_selected_member(*window);
+        QCOMPARE(reopened.size(), 2);
+
+        // The top-up panel likewise.
+        click(window.get(), "按钮_会员管理");
+        click(window.get(), "按钮_充值");
+        type_into(window.get(), "编辑框_新增会员_充值金额", "50");
+        click(window.get(), "按钮_会员充值");
+        reopen_panels_for_selected_member(*window);
+        QVERIFY(!window->外形框_新增会员->isHidden());
+        QCOMPARE(window->编辑框_新增会员_充值金额->text(), QString());
     }
 
     // Sums from 10^15 on come back as exact whole numbers, beyond 2^53 too,
