@@ -135,6 +135,10 @@ MainWindow::MainWindow()
     透明标签1 = transparent_label(page, "透明标签1", 24, 194, 152, 23, "请输入登录用户名");
     组合框_登录用户名 = place<QComboBox>(page, "组合框_登录用户名", 25, 218, 184, 40);
     组合框_登录用户名->setEditable(true);
+    // A login name stays as typed: no completion, which would match without
+    // regard to case, and no new list entry on Enter.
+    组合框_登录用户名->setCompleter(nullptr);
+    组合框_登录用户名->setInsertPolicy(QComboBox::NoInsert);
     透明标签2 = transparent_label(page, "透明标签2", 24, 264, 152, 23, "请输入登录密码");
     编辑框_密码 = place<EditBox>(page, "编辑框_密码", 25, 286, 184, 40);
     编辑框_密码->set_masked(true);
@@ -147,11 +151,20 @@ MainWindow::MainWindow()
     // The band of page tabs lies behind the row of page buttons.
     选择夹1->lower();
 
+    // The window holds the focus only in the place of the hidden login-name
+    // box: once a control of its own has the focus, a click on a label or a
+    // blank spot leaves the focus where it is.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now != this && now->window() == this)
+            setFocusPolicy(Qt::NoFocus);
+    });
+
     时钟1->start();
 }
 
 void MainWindow::focus_login_name_box()
 {
+    // Taken back as soon as another control of the window has the focus.
     setFocusPolicy(Qt::StrongFocus);
     setFocus();
 }

@@ -116,7 +116,8 @@ public:
 
     // Puts the keyboard focus on the hidden login-name box. A hidden box
     // cannot hold the focus itself, so the window holds it in its place and
-    // hands the keys it receives on to the box.
+    // hands the keys it receives on to the box, until another of its
+    // controls takes the focus.
     void focus_login_name_box();
 
 protected:
