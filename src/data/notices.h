@@ -17,9 +17,9 @@ struct Balloon {
     bool flag = false;
 };
 
-// The balloon tip itself: a small frameless window of its own, not a tool
-// tip, so that nothing but its own timer takes it away; no focus change,
-// click or window activation does. It never takes the focus. Its top-left
+// The balloon tip itself: a small frameless window of its own, not Qt's
+// tool tip, so that nothing but its own timer takes it away; no focus
+// change, click or window activation does. It never takes the focus. Its top-left
 // corner stands exactly at the position it is shown at; each line break of
 // the text ("\r\n") begins a new line. A balloon shown while another is on
 // screen replaces it. The window that owns it creates it; notices go to the
