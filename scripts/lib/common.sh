@@ -3,7 +3,7 @@
 
 packages=(
     g++ cmake make pkg-config
-    qt6-base-dev qt6-qpa-plugins libgl-dev
+    qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
     libmariadb-dev mariadb-server mariadb-client
     libsodium-dev unicode-data bzip2 fonts-noto-cjk
 )

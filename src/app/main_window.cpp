@@ -103,6 +103,8 @@ MainWindow::MainWindow()
                                 QStringList{"会员管理", "会员充值", "会员消费", "系统设置"});
     超级列表框_会员管理_会员列表备用 = member_list(this, "超级列表框_会员管理_会员列表备用", 32, 704, 950, 160);
     超级列表框_会员管理_会员列表备用->hide();
+    气球提示框1 = new BalloonTip(this);
+    气球提示框1->setObjectName(QStringLiteral("气球提示框1"));
     时钟1 = new QTimer(this);
     时钟1->setObjectName(QStringLiteral("时钟1"));
     时钟1->setInterval(200);
@@ -134,6 +136,10 @@ MainWindow::MainWindow()
     透明标签1 = transparent_label(page, "透明标签1", 24, 194, 152, 23, "请输入登录用户名");
     组合框_登录用户名 = place<QComboBox>(page, "组合框_登录用户名", 25, 218, 184, 40);
     组合框_登录用户名->setEditable(true);
+    // A login name stays as typed: no completion, which would match without
+    // regard to case, and no new list entry on Enter.
+    组合框_登录用户名->setCompleter(nullptr);
+    组合框_登录用户名->setInsertPolicy(QComboBox::NoInsert);
     透明标签2 = transparent_label(page, "透明标签2", 24, 264, 152, 23, "请输入登录密码");
     编辑框_密码 = place<EditBox>(page, "编辑框_密码", 25, 286, 184, 40);
     编辑框_密码->set_masked(true);
@@ -146,11 +152,20 @@ MainWindow::MainWindow()
     // The band of page tabs lies behind the row of page buttons.
     选择夹1->lower();
 
+    // The window holds the focus only in the place of the hidden login-name
+    // box: once a control of its own has the focus, a click on a label or a
+    // blank spot leaves the focus where it is.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now != this && now->window() == this)
+            setFocusPolicy(Qt::NoFocus);
+    });
+
     时钟1->start();
 }
 
 void MainWindow::focus_login_name_box()
 {
+    // Taken back as soon as another control of the window has the focus.
     setFocusPolicy(Qt::StrongFocus);
     setFocus();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls.h"
+#include "notices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,6 +47,7 @@ public:
     EditBox* 编辑框_全局_余额;
     TabControl* 选择夹1;
     ListView* 超级列表框_会员管理_会员列表备用;
+    BalloonTip* 气球提示框1; // a window of its own, shown at screen positions
     QTimer* 时钟1;
 
     // Page 0, 会员管理.
@@ -171,7 +173,8 @@ public:
 
     // Puts the keyboard focus on the hidden login-name box. A hidden box
     // cannot hold the focus itself, so the window holds it in its place and
-    // hands the keys it receives on to the box.
+    // hands the keys it receives on to the box, until another of its
+    // controls takes the focus.
     void focus_login_name_box();
 
 protected:

@@ -14,6 +14,36 @@
 #include "workers.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QProxyStyle>
+#include <QTranslator>
+
+namespace {
+
+// The platform's look, except that masked entry shows each character as an
+// asterisk.
+class ProgramStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return u'*';
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+} // namespace
+
+void prepare_application()
+{
+    QApplication::setStyle(new ProgramStyle);
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
 
 std::unique_ptr<MainWindow> create_main_window()
 {
@@ -43,6 +73,7 @@ void run_program(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("karvelin"));
+    prepare_application();
 
     ConnectionSettings settings = load_connection_settings(settings_file_path());
     if (!settings.is_complete()) {

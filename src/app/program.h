@@ -11,6 +11,11 @@ std::unique_ptr<MainWindow> create_main_window();
 // page, the newest-first option, the login-name worker.
 void prepare_main_window(MainWindow& window);
 
+// Makes the running application speak as the program does: Qt's own texts
+// (the standard buttons of message and input boxes) in Chinese, and masked
+// entry shown as asterisks. Before any window is created.
+void prepare_application();
+
 // The program: connection settings, the window, the message loop; ends the
 // process with exit code 0.
 [[noreturn]] void run_program(int argc, char* argv[]);

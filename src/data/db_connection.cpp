@@ -3,7 +3,9 @@
 #include "statement.h"
 #include "text_codec.h"
 
+#include <errmsg.h>
 #include <mysql.h>
+#include <mysqld_error.h>
 
 #include <mutex>
 #include <utility>
@@ -22,6 +24,7 @@ DbConnection::DbConnection(DbConnection&& other) noexcept
     : handle_(std::exchange(other.handle_, nullptr))
     , schema_(std::move(other.schema_))
     , result_pending_(std::exchange(other.result_pending_, false))
+    , lost_(std::exchange(other.lost_, false))
 {
 }
 
@@ -32,6 +35,7 @@ DbConnection& DbConnection::operator=(DbConnection&& other) noexcept
         handle_ = std::exchange(other.handle_, nullptr);
         schema_ = std::move(other.schema_);
         result_pending_ = std::exchange(other.result_pending_, false);
+        lost_ = std::exchange(other.lost_, false);
     }
     return *this;
 }
@@ -70,6 +74,7 @@ void DbConnection::close()
         mysql_close(handle_);
     handle_ = nullptr;
     result_pending_ = false;
+    lost_ = false;
 }
 
 bool DbConnection::execute(const Statement& statement)
@@ -78,8 +83,10 @@ bool DbConnection::execute(const Statement& statement)
         return false;
     discard_pending_result();
     const QByteArray text = statement.render(handle_, schema_);
-    if (mysql_real_query(handle_, text.constData(), static_cast<unsigned long>(text.size())) != 0)
+    if (mysql_real_query(handle_, text.constData(), static_cast<unsigned long>(text.size())) != 0) {
+        note_failure();
         return false;
+    }
     result_pending_ = mysql_field_count(handle_) > 0;
     return true;
 }
@@ -89,7 +96,24 @@ RecordSet DbConnection::store_result()
     if (!handle_ || !result_pending_)
         return {};
     result_pending_ = false;
-    return RecordSet(mysql_store_result(handle_));
+    MYSQL_RES* result = mysql_store_result(handle_);
+    if (!result)
+        note_failure();
+    return RecordSet(result);
+}
+
+void DbConnection::note_failure()
+{
+    switch (mysql_errno(handle_)) {
+    case CR_SERVER_GONE_ERROR:
+    case CR_SERVER_LOST:
+    case ER_CONNECTION_KILLED:
+    case ER_SERVER_SHUTDOWN:
+        lost_ = true;
+        break;
+    default:
+        break;
+    }
 }
 
 // A query whose result nobody stored would put the connection out of step

@@ -31,6 +31,10 @@ public:
     // without contacting anybody, when there is no connection.
     bool execute(const Statement& statement);
 
+    // Whether a statement failed because the server had gone or the line
+    // to it broke: the connection is open but leads nowhere.
+    bool is_lost() const { return lost_; }
+
     // The result of the query that has just succeeded on this connection,
     // standing on its first row; none when there is nothing to store.
     RecordSet store_result();
@@ -40,8 +44,10 @@ public:
 
 private:
     void discard_pending_result();
+    void note_failure();
 
     MYSQL* handle_ = nullptr;
     QString schema_;
     bool result_pending_ = false;
+    bool lost_ = false;
 };

@@ -26,3 +26,19 @@ qint64 integer_value(const QString& text)
         return magnitude > limit ? std::numeric_limits<qint64>::min() : -static_cast<qint64>(magnitude);
     return magnitude > limit ? std::numeric_limits<qint64>::max() : static_cast<qint64>(magnitude);
 }
+
+qint64 saturating_sum(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return sum;
+}
+
+qint64 saturating_difference(qint64 a, qint64 b)
+{
+    qint64 difference = 0;
+    if (__builtin_sub_overflow(a, b, &difference))
+        return b < 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return difference;
+}

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QFrame>
 #include <QList>
 #include <QPoint>
 #include <QString>
+
+class QLabel;
+class QTimer;
 
 // The window's one balloon tip: a short text at a screen position that asks
 // for no click. The two display options are kept as the callers pass them.
@@ -11,6 +15,29 @@ struct Balloon {
     QString text;
     int style = -1;
     bool flag = false;
+};
+
+// The balloon tip itself: a small frameless window of its own, not Qt's
+// tool tip, so that nothing but its own timer takes it away; no focus
+// change, click or window activation does. It never takes the focus. Its top-left
+// corner stands exactly at the position it is shown at; each line break of
+// the text ("\r\n") begins a new line. A balloon shown while another is on
+// screen replaces it. The window that owns it creates it; notices go to the
+// balloon created last that still exists.
+class BalloonTip : public QFrame {
+    Q_OBJECT
+public:
+    explicit BalloonTip(QWidget* owner);
+    ~BalloonTip() override;
+
+    void show_text(const QPoint& screen_position, const QString& text);
+    QString text() const; // as shown, one "\n" between lines
+
+    static constexpr int shown_ms = 4000;
+
+private:
+    QLabel* label_;
+    QTimer* timer_;
 };
 
 void show_balloon(const QPoint& screen_position, const QString& text, int style, bool flag = false);

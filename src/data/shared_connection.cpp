@@ -2,71 +2,70 @@
 
 #include "statement.h"
 
-#include <QElapsedTimer>
-#include <QMutex>
+#include <chrono>
 
 namespace {
 
+// A connection that has lain unused for longer than this is renewed.
 constexpr quint64 idle_limit_ms = 60000;
+// A connection that is missing or was dropped by the server is sought again
+// at the next call, but no sooner than this after the last attempt, so that
+// an unreachable server does not hold up every call.
+constexpr quint64 reconnect_interval_ms = 5000;
 
 struct SharedState {
-    QRecursiveMutex lock;
+    std::recursive_mutex lock;
     bool initialised = false;
     quint64 last_use = 0;
+    quint64 last_connect = 0;
     DbConnection connection;
     RecordSet current_record_set;
     TickSource tick;
 };
 
+// Made once and never destroyed: a worker still running when the program
+// ends may use it until the very last moment.
 SharedState& shared()
 {
-    static SharedState state;
-    return state;
+    static SharedState* const state = new SharedState;
+    return *state;
 }
 
 struct Settings {
-    QMutex lock;
+    std::mutex lock;
     ConnectionSettings value;
 };
 
 Settings& settings()
 {
-    static Settings instance;
-    return instance;
+    static Settings* const instance = new Settings;
+    return *instance;
 }
 
-quint64 monotonic_ms()
+quint64 now_ms(const SharedState& state)
 {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer timer;
-        timer.start();
-        return timer;
-    }();
-    return static_cast<quint64>(clock.elapsed());
-}
-
-quint64 now_ms()
-{
-    SharedState& state = shared();
-    return state.tick ? state.tick() : monotonic_ms();
+    if (state.tick)
+        return state.tick();
+    const auto since_start = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<quint64>(std::chrono::duration_cast<std::chrono::milliseconds>(since_start).count());
 }
 
 } // namespace
 
 void set_connection_settings(const ConnectionSettings& value)
 {
-    QMutexLocker locker(&settings().lock);
+    std::lock_guard hold(settings().lock);
     settings().value = value;
 }
 
 ConnectionSettings connection_settings()
 {
-    QMutexLocker locker(&settings().lock);
+    std::lock_guard hold(settings().lock);
     return settings().value;
 }
 
 SharedConnectionLock::SharedConnectionLock()
-    : locker_(&shared().lock)
+    : hold_(shared().lock)
 {
 }
 
@@ -74,14 +73,17 @@ DbConnection& ensure_connection()
 {
     SharedConnectionLock hold;
     SharedState& state = shared();
-    const quint64 now = now_ms();
-    const bool renew = !state.initialised || now - state.last_use > idle_limit_ms;
+    const quint64 now = now_ms(state);
+    const bool idle = !state.initialised || now - state.last_use > idle_limit_ms;
+    const bool broken = !state.connection.is_open() || state.connection.is_lost();
+    const bool may_reconnect = now - state.last_connect >= reconnect_interval_ms;
     state.initialised = true;
-    if (renew) {
+    if (idle || (broken && may_reconnect)) {
         state.connection.close();
         state.connection = DbConnection::connect(connection_settings());
+        state.last_connect = now_ms(state);
     }
-    state.last_use = now_ms();
+    state.last_use = now_ms(state);
     return state.connection;
 }
 
@@ -137,4 +139,5 @@ void reset_shared_connection()
     state.connection.close();
     state.initialised = false;
     state.last_use = 0;
+    state.last_connect = 0;
 }

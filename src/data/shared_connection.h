@@ -4,10 +4,10 @@
 #include "db_connection.h"
 #include "record_set.h"
 
-#include <QMutexLocker>
-#include <QRecursiveMutex>
+#include <QtGlobal>
 
 #include <functional>
+#include <mutex>
 
 class Statement;
 
@@ -16,10 +16,11 @@ class Statement;
 void set_connection_settings(const ConnectionSettings& settings);
 ConnectionSettings connection_settings();
 
-// The shared connection, renewed when the call before lies more than
-// 60000 ms back (the idle rule). Never returns without having stamped the
-// moment of the call; the connection it returns is closed (none) when no
-// connection could be made.
+// The shared connection, made fresh before it is returned: renewed when the
+// call before lies more than 60000 ms back (the idle rule), and connected
+// again when there is none or the server dropped it, at most once every
+// 5000 ms. Never returns without having stamped the moment of the call; the
+// connection it returns is closed (none) when no connection could be made.
 DbConnection& ensure_connection();
 
 // The shared connection as it stands, for a statement right after
@@ -39,17 +40,19 @@ void free_record_set(RecordSet& record_set);
 DbConnection open_task_connection();
 
 // The shared connection, its last-use moment and the current record set are
-// used by one thread at a time, for a whole use: from ensure_connection to the
-// freeing of the result. A thread that holds this lock waits for nobody.
+// used by one thread at a time, for a whole use: from ensure_connection
+// through the statement to the freeing of its result. A thread that holds
+// this lock waits for nobody. It may be taken again by the thread that holds
+// it, so routines that take it can call each other.
 class SharedConnectionLock {
 public:
     SharedConnectionLock();
 
 private:
-    QMutexLocker<QRecursiveMutex> locker_;
+    std::unique_lock<std::recursive_mutex> hold_;
 };
 
-// The milliseconds of a monotonic clock that the idle rule reads.
+// The milliseconds of a monotonic clock that the connection rules read.
 using TickSource = std::function<quint64()>;
 void set_tick_source(TickSource source); // an empty source restores the real clock
 void reset_shared_connection();          // back to the state at start: nothing opened yet

@@ -40,7 +40,7 @@ PayRecord top_up_from_panel(const MainWindow& window)
                                        QStringLiteral("hh:mm:ss"), true);
     record.pay_money = window.编辑框_新增会员_充值金额->text();
     record.pay_give = window.编辑框_新增会员_充值赠送->text();
-    record.pay_total = QString::number(integer_value(record.pay_money) + integer_value(record.pay_give));
+    record.pay_total = QString::number(saturating_sum(integer_value(record.pay_money), integer_value(record.pay_give)));
     record.user_id = window.编辑框_新增会员_卡号->text();
     record.user_name = window.编辑框_新增会员_姓名->text();
     record.boss_id = login_state.operator_id;
@@ -111,6 +111,8 @@ void empty_name_and_phone(MainWindow& window)
 
 // The member in the panel, checked and inserted; true when the server
 // accepted it, and then the lists are to be refreshed when the panel closes.
+// The caller holds the shared connection from before this call through its
+// last statement on it.
 bool insert_member_from_panel(MainWindow& window, Refusal refusal)
 {
     const MemberRecord member = member_from_panel(window);
@@ -125,8 +127,11 @@ bool insert_member_from_panel(MainWindow& window, Refusal refusal)
 
 void add_member(MainWindow& window)
 {
-    if (!insert_member_from_panel(window, Refusal::Notice))
-        return;
+    {
+        SharedConnectionLock hold;
+        if (!insert_member_from_panel(window, Refusal::Notice))
+            return;
+    }
     empty_name_and_phone(window);
     if (!continue_adding_members(window)) {
         load_member_lists(window);
@@ -136,12 +141,18 @@ void add_member(MainWindow& window)
 
 void add_member_with_top_up(MainWindow& window)
 {
-    if (!insert_member_from_panel(window, Refusal::MessageBox))
-        return;
-    show_notice(QStringLiteral("用户新建成功，开始直接收费..."));
-
-    PayRecord top_up = top_up_from_panel(window);
-    if (insert_pay_record(top_up)) {
+    PayRecord top_up;
+    bool topped_up = false;
+    {
+        // The top-up goes out on the connection made ready for the member.
+        SharedConnectionLock hold;
+        if (!insert_member_from_panel(window, Refusal::MessageBox))
+            return;
+        show_notice(QStringLiteral("用户新建成功，开始直接收费..."));
+        top_up = top_up_from_panel(window);
+        topped_up = insert_pay_record(top_up);
+    }
+    if (topped_up) {
         QThread::msleep(500);
         show_notice(QStringLiteral("充值成功"));
         empty_top_up_boxes(window);
@@ -157,8 +168,13 @@ void add_member_with_top_up(MainWindow& window)
 void top_up_member(MainWindow& window)
 {
     PayRecord top_up = top_up_from_panel(window);
-    ensure_connection();
-    if (!insert_pay_record(top_up)) {
+    bool topped_up = false;
+    {
+        SharedConnectionLock hold;
+        ensure_connection();
+        topped_up = insert_pay_record(top_up);
+    }
+    if (!topped_up) {
         show_notice(top_up_failed_text);
         window.编辑框_新增会员_充值金额->setFocus();
         return;

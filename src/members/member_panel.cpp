@@ -90,8 +90,8 @@ QString next_card_number()
 
 void update_top_up_hint(MainWindow& window)
 {
-    const qint64 total = integer_value(window.编辑框_新增会员_充值金额->text())
-        + integer_value(window.编辑框_新增会员_充值赠送->text());
+    const qint64 total = saturating_sum(integer_value(window.编辑框_新增会员_充值金额->text()),
+                                        integer_value(window.编辑框_新增会员_充值赠送->text()));
     window.标签_充值信息提示->setText(QStringLiteral("充值后可用余额:") + QString::number(total) + QStringLiteral("元"));
 }
 

@@ -1,5 +1,6 @@
 #include "connection_dialog.h"
 #include "test_database.h"
+#include "window_fixture.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -27,6 +28,10 @@ class ConnectionDialogTest : public QObject {
             dialog->findChild<QLineEdit*>("密码")->setText(settings.password);
             dialog->findChild<QLineEdit*>("数据库")->setText(settings.schema);
             QVERIFY(dialog->findChild<QLineEdit*>("密码")->echoMode() == QLineEdit::Password);
+            QCOMPARE(dialog->findChild<QLineEdit*>("密码")->displayText(), QString(settings.password.size(), u'*'));
+            const auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            QCOMPARE(buttons->button(QDialogButtonBox::Ok)->text(), QStringLiteral("确定"));
+            QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
             dialog->findChild<QPushButton*>("测试连接")->click();
             *test_result = dialog->findChild<QLabel*>("结果")->text();
             if (accept)
@@ -37,6 +42,8 @@ class ConnectionDialogTest : public QObject {
     }
 
 private slots:
+    void initTestCase() { prepare_window_tests(); }
+
     void entered_settings_are_taken_on_ok()
     {
         ConnectionSettings settings;

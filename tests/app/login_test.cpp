@@ -8,6 +8,7 @@
 #include "window_fixture.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
@@ -31,6 +32,17 @@ class LoginTest : public QObject {
     {
         window.组合框_登录用户名->setCurrentText(name);
         type_into(&window, QStringLiteral("编辑框_密码"), password);
+    }
+
+    // Types the login name into the combo box as the operator does: a click
+    // into it, Ctrl+A, the keys.
+    static QLineEdit* type_login_name(MainWindow& window, const QString& name)
+    {
+        QLineEdit* entry = window.组合框_登录用户名->lineEdit();
+        QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
+        QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(entry, name);
+        return entry;
     }
 
     static QPoint login_balloon_position(const MainWindow& window) { return {window.x() + 130, window.y() + 470}; }
@@ -180,7 +192,93 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), window->编辑框_密码);
         QCOMPARE(window->编辑框_密码->text(), password);
         QVERIFY(!QFile::exists(settings_file_path()));
+        const QString balloon = balloon_at(login_balloon_position(*window), failure_text);
+        QCOMPARE(balloon_on_screen(window.get()), balloon);
+        verify_logged_out(*window); // clicks on, the balloon stays
+        QCOMPARE(balloon_on_screen(window.get()), balloon);
+    }
+
+    // The login-name box keeps what was typed: neither typing nor Enter
+    // completes it into a listed name, and Enter adds nothing to the list.
+    void typed_login_name_stays_as_typed_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("other letter case") << "admin";
+        QTest::newRow("beginning of a listed name") << "1390";
+        QTest::newRow("name not listed") << "13911112222";
+    }
+
+    void typed_login_name_stays_as_typed()
+    {
+        QFETCH(QString, typed);
+        add_operator(QStringLiteral("Admin"), QStringLiteral("店长"), QStringLiteral("secret"));
+        add_operator(QStringLiteral("13900000001"), QStringLiteral("王五"), QStringLiteral("secret"));
+        const auto window = open_main_window();
+        QTRY_COMPARE(window->组合框_登录用户名->count(), 2);
+        QLineEdit* entry = type_login_name(*window, typed);
+        QCOMPARE(entry->text(), typed);
+        QTest::keyClick(entry, Qt::Key_Return);
+        QCOMPARE(window->组合框_登录用户名->currentText(), typed);
+        QCOMPARE(listed_names(*window), QStringList({"Admin", "13900000001"}));
+
+        type_into(window.get(), QStringLiteral("编辑框_密码"), QStringLiteral("secret"));
+        click(window.get(), QStringLiteral("按钮_登录系统"));
+        QCOMPARE(window->编辑框_用户名->text(), typed);
         verify_logged_out(*window);
+    }
+
+    // On a bosslist whose login names compare without regard to case or
+    // trailing blanks, and may so be held twice (an older database), a
+    // login name matches only exactly.
+    void login_name_matches_exactly_on_a_case_insensitive_table_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("operator_name"); // empty: refused
+        QTest::newRow("Admin") << "Admin" << "boss" << "店长";
+        QTest::newRow("admin with Admin's password") << "admin" << "boss" << "";
+        QTest::newRow("admin") << "admin" << "mine" << "小管";
+        QTest::newRow("Admin with admin's password") << "Admin" << "mine" << "";
+        QTest::newRow("ADMIN") << "ADMIN" << "boss" << "";
+        QTest::newRow("trailing blank") << "Admin " << "boss" << "";
+    }
+
+    void login_name_matches_exactly_on_a_case_insensitive_table()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, password);
+        QFETCH(QString, operator_name);
+        struct CaseInsensitiveLoginNames {
+            CaseInsensitiveLoginNames()
+            {
+                QVERIFY(run_sql(Statement("ALTER TABLE bosslist DROP INDEX boss_tel, "
+                                          "MODIFY boss_tel VARCHAR(64) CHARACTER SET gbk COLLATE gbk_chinese_ci NOT NULL")));
+            }
+            ~CaseInsensitiveLoginNames()
+            {
+                run_sql(Statement("DELETE FROM bosslist"));
+                run_sql(Statement("ALTER TABLE bosslist MODIFY boss_tel VARCHAR(64) CHARACTER SET gbk COLLATE gbk_bin "
+                                  "NOT NULL, ADD UNIQUE KEY boss_tel (boss_tel)"));
+            }
+        } table;
+        add_operator(QStringLiteral("Admin"), QStringLiteral("店长"), QStringLiteral("boss"));
+        add_operator(QStringLiteral("admin"), QStringLiteral("小管"), QStringLiteral("mine"));
+        const QStringList ids = query_column(Statement("SELECT boss_id FROM bosslist ORDER BY boss_id"), "boss_id");
+        QCOMPARE(ids.size(), 2);
+
+        const auto window = open_main_window();
+        QTRY_COMPARE(listed_names(*window), QStringList({"Admin", "admin"}));
+        type_login_name(*window, typed);
+        type_into(window.get(), QStringLiteral("编辑框_密码"), password);
+        click(window.get(), QStringLiteral("按钮_登录系统"));
+        if (operator_name.isEmpty()) {
+            verify_logged_out(*window);
+            return;
+        }
+        QCOMPARE(login_state.logged_in, 1);
+        QCOMPARE(login_state.operator_name, operator_name);
+        QCOMPARE(login_state.operator_login_name, typed);
+        QCOMPARE(login_state.operator_id, ids[operator_name == QStringLiteral("店长") ? 0 : 1]);
     }
 
     void server_unreachable_at_login_fails_with_the_balloon()
@@ -211,6 +309,7 @@ private slots:
         const auto window = open_main_window();
         QTRY_COMPARE(window->组合框_登录用户名->count(), 2);
         type_login(*window, QStringLiteral("13900000001"), QStringLiteral("S3cret'\\縗"));
+        QCOMPARE(window->编辑框_密码->displayText(), QStringLiteral("*********"));
         BalloonRecorder balloons;
         if (by_enter)
             press_key(window.get(), QStringLiteral("编辑框_密码"), Qt::Key_Return);
@@ -230,6 +329,7 @@ private slots:
         QCOMPARE(balloons.last().text, QStringLiteral("登录成功"));
         QCOMPARE(balloons.last().position, login_balloon_position(*window));
         QCOMPARE(balloons.last().style, 0);
+        QCOMPARE(balloon_on_screen(window.get()), balloon_at(login_balloon_position(*window), QStringLiteral("登录成功")));
         QCOMPARE(read_setting(QStringLiteral("配置"), QStringLiteral("最近登录的用户名")), QStringLiteral("13900000001"));
         QCOMPARE(window->编辑框_用户名->text(), QStringLiteral("13900000001"));
         QCOMPARE(window->编辑框_密码->text(), QStringLiteral("S3cret'\\縗"));

@@ -5,6 +5,7 @@
 #include "test_database.h"
 #include "window_fixture.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QtTest>
 
@@ -120,6 +121,52 @@ private slots:
         QTRY_VERIFY(!QFile::exists(settings_file_path()));
         QTest::qWait(100);
         QVERIFY(!QFile::exists(settings_file_path()));
+        QCOMPARE(control(window.get(), QStringLiteral("气球提示框1")), window->气球提示框1);
+        QVERIFY(window->气球提示框1->isWindow());
+        QVERIFY(window->气球提示框1->isHidden());
+    }
+
+    // The window holds the focus only for the hidden login-name box: once
+    // the operator is in a box, a click on a label or a blank spot leaves
+    // the focus in that box.
+    void focus_stays_in_the_box_being_typed_in_data()
+    {
+        QTest::addColumn<bool>("logged_in");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("spot"); // a control, "page" (the page in front) or "window"
+        QTest::addColumn<QPoint>("point"); // in the spot
+        QTest::newRow("password box, its label") << false << "编辑框_密码" << "透明标签2" << QPoint(10, 10);
+        QTest::newRow("password box, picture") << false << "编辑框_密码" << "图片框1" << QPoint(70, 60);
+        QTest::newRow("password box, blank page") << false << "编辑框_密码" << "page" << QPoint(100, 530);
+        QTest::newRow("password box, beside the pages") << false << "编辑框_密码" << "window" << QPoint(10, 300);
+        QTest::newRow("search box, its label") << true << "编辑框_会员管理_搜索" << "透明标签" << QPoint(10, 10);
+        QTest::newRow("search box, blank page") << true << "编辑框_会员管理_搜索" << "page" << QPoint(850, 80);
+        QTest::newRow("search box, beside the pages") << true << "编辑框_会员管理_搜索" << "window" << QPoint(10, 300);
+    }
+
+    void focus_stays_in_the_box_being_typed_in()
+    {
+        QFETCH(bool, logged_in);
+        QFETCH(QString, box);
+        QFETCH(QString, spot);
+        QFETCH(QPoint, point);
+        const auto window = logged_in ? open_logged_in_window() : open_main_window();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        if (logged_in)
+            click(window.get(), QStringLiteral("按钮_会员管理"));
+        else
+            QCOMPARE(QApplication::focusWidget(), window.get()); // for the hidden login-name box
+
+        click(window.get(), box);
+        QTest::keyClicks(control(window.get(), box), QStringLiteral("13"));
+        QCOMPARE(QApplication::focusWidget(), control(window.get(), box));
+        QWidget* target = spot == u"window" ? window.get()
+            : spot == u"page"               ? window->选择夹1->page(window->选择夹1->current_page())
+                                            : control(window.get(), spot);
+        QCOMPARE(target->childAt(point), nullptr);
+        QTest::mouseClick(target, Qt::LeftButton, {}, point);
+        QCOMPARE(QApplication::focusWidget(), control(window.get(), box));
     }
 
     void newest_first_box_follows_the_settings_file_data()

@@ -67,27 +67,80 @@ private slots:
         free_current_record_set();
     }
 
-    // Unreachable server: the connect fails silently and is not tried again
-    // until more than 60000 ms pass without any call, even once the server
-    // could be reached; meanwhile statements fail at once.
-    void unreachable_server_is_not_retried_within_the_idle_time()
+    // Unreachable server: the connect fails silently, statements fail at once,
+    // and the connect is tried again at the first call 5000 ms or more after
+    // the failed attempt (the server is back before the calls below).
+    void refused_connect_is_retried_after_5_seconds_data()
     {
+        QTest::addColumn<QList<quint64>>("calls"); // ms after the refused connect
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("4999 ms later") << QList<quint64>{4999} << false;
+        QTest::newRow("5000 ms later") << QList<quint64>{5000} << true;
+        QTest::newRow("calls in between do not put it off") << QList<quint64>{1000, 3000, 4999, 5000} << true;
+        QTest::newRow("one minute later") << QList<quint64>{60001} << true;
+    }
+
+    void refused_connect_is_retried_after_5_seconds()
+    {
+        QFETCH(QList<quint64>, calls);
+        QFETCH(bool, connected);
         set_connection_settings(unreachable_settings());
         use_fake_clock(1000);
         QVERIFY(!ensure_connection().is_open());
-
-        set_connection_settings(test_server_settings());
-        now_ += 30000;
-        QVERIFY(!ensure_connection().is_open());
-        now_ += 60000;
         QCOMPARE(run_select(Statement("SELECT 1 AS one")), 0);
         QVERIFY(!current_record_set().is_held());
         QVERIFY(!ensure_connection().execute(Statement("DO 1")));
 
-        now_ += 60001;
-        QVERIFY(ensure_connection().is_open());
+        set_connection_settings(test_server_settings());
+        for (const quint64 call : calls) {
+            now_ = 1000 + call;
+            ensure_connection();
+        }
+        QCOMPARE(shared_connection().is_open(), connected);
+        QCOMPARE(run_select(Statement("SELECT 1 AS one")), connected ? 1 : 0);
+        free_current_record_set();
+    }
+
+    // A connection that the server dropped is renewed at the next call, but
+    // no sooner than 5000 ms after it was opened; until then statements on it
+    // fail.
+    void lost_connection_is_renewed_after_5_seconds_data()
+    {
+        QTest::addColumn<quint64>("dropped");         // ms after the connect
+        QTest::addColumn<QList<quint64>>("still_lost"); // later calls that find it lost
+        QTest::addColumn<quint64>("renewed");         // the call that renews it
+        QTest::newRow("dropped soon after the connect") << quint64(1000) << QList<quint64>{1000, 4999} << quint64(5000);
+        QTest::newRow("dropped long after the connect") << quint64(30000) << QList<quint64>{} << quint64(30000);
+    }
+
+    void lost_connection_is_renewed_after_5_seconds()
+    {
+        QFETCH(quint64, dropped);
+        QFETCH(QList<quint64>, still_lost);
+        QFETCH(quint64, renewed);
+        use_fake_clock(1000);
+        const unsigned long first = ensure_connection().server_thread_id();
+        QVERIFY(first != 0);
+
+        now_ = 1000 + dropped;
+        QVERIFY(run_sql(Statement("KILL CONNECTION ").value(QString::number(first))));
+        QCOMPARE(run_select(Statement("SELECT 1 AS one")), 0); // finds the connection gone
+        for (const quint64 call : still_lost) {
+            now_ = 1000 + call;
+            QCOMPARE(ensure_connection().server_thread_id(), first);
+            QVERIFY(!shared_connection().execute(Statement("DO 1")));
+        }
+
+        now_ = 1000 + renewed;
+        const unsigned long second = ensure_connection().server_thread_id();
+        QVERIFY(second != 0);
+        QVERIFY(second != first);
         QCOMPARE(run_select(Statement("SELECT 1 AS one")), 1);
         free_current_record_set();
+
+        // A sound connection is kept by the idle rule as before.
+        now_ += 60000;
+        QCOMPARE(ensure_connection().server_thread_id(), second);
     }
 
     void refused_statement_keeps_no_record_set()

@@ -34,6 +34,39 @@ private slots:
         QCOMPARE(integer_value(text), value);
     }
 
+    void amounts_stop_at_the_64_bit_edges_data()
+    {
+        constexpr qint64 max = std::numeric_limits<qint64>::max();
+        constexpr qint64 min = std::numeric_limits<qint64>::min();
+        QTest::addColumn<qint64>("a");
+        QTest::addColumn<qint64>("b");
+        QTest::addColumn<qint64>("sum");
+        QTest::addColumn<qint64>("difference");
+        QTest::newRow("small") << qint64(100) << qint64(20) << qint64(120) << qint64(80);
+        QTest::newRow("negative") << qint64(-50) << qint64(10) << qint64(-40) << qint64(-60);
+        QTest::newRow("largest plus 1") << max << qint64(1) << max << max - 1;
+        QTest::newRow("largest plus largest") << max << max << max << qint64(0);
+        QTest::newRow("largest minus -1") << max << qint64(-1) << max - 1 << max;
+        QTest::newRow("smallest minus 1") << min << qint64(1) << min + 1 << min;
+        QTest::newRow("smallest plus -1") << min << qint64(-1) << min << min + 1;
+        QTest::newRow("smallest plus smallest") << min << min << min << qint64(0);
+        QTest::newRow("0 minus smallest") << qint64(0) << min << min << max;
+        QTest::newRow("-1 minus smallest") << qint64(-1) << min << min << max;
+        QTest::newRow("largest and smallest") << max << min << qint64(-1) << max;
+        QTest::newRow("smallest and largest") << min << max << qint64(-1) << min;
+    }
+
+    void amounts_stop_at_the_64_bit_edges()
+    {
+        QFETCH(qint64, a);
+        QFETCH(qint64, b);
+        QFETCH(qint64, sum);
+        QFETCH(qint64, difference);
+        QCOMPARE(saturating_sum(a, b), sum);
+        QCOMPARE(saturating_sum(b, a), sum);
+        QCOMPARE(saturating_difference(a, b), difference);
+    }
+
     void sums_beyond_32_bits()
     {
         qint64 sum = 0;

@@ -3,16 +3,32 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QMutex>
+#include <QLineEdit>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 #include <atomic>
+#include <memory>
+#include <mutex>
 
 class NoticesWorkersTest : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<QWidget> window_; // owns the balloon, as the main window does
+    BalloonTip* balloon_ = nullptr;
+
 private slots:
+    void init()
+    {
+        window_ = std::make_unique<QWidget>();
+        window_->setGeometry(50, 50, 400, 300);
+        balloon_ = new BalloonTip(window_.get());
+        window_->show();
+    }
+
+    void cleanup() { window_.reset(); }
+
     void notice_stands_above_the_pointer_data()
     {
         QTest::addColumn<QString>("text");
@@ -39,6 +55,57 @@ private slots:
         QCOMPARE(recorder.last().position, position);
         QCOMPARE(recorder.last().style, -1);
         QCOMPARE(recorder.last().flag, true);
+        QVERIFY(balloon_->isVisible());
+        QCOMPARE(balloon_->geometry().topLeft(), position);
+        QCOMPARE(balloon_->text(), shown);
+    }
+
+    // The balloon is a window of its own that nothing but its own time takes
+    // away: not a click, typing, a change of focus or of the active window.
+    void balloon_stays_until_its_time_is_up()
+    {
+        auto* first = new QLineEdit(window_.get());
+        auto* second = new QLineEdit(window_.get());
+        second->move(0, 100);
+        first->show();
+        second->show();
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        first->setFocus();
+
+        QCursor::setPos(300, 200);
+        show_notice(QStringLiteral("充值错误\r\n\r\n请你检查网络或者数据库连接"));
+        QVERIFY(balloon_->isWindow());
+        QVERIFY(balloon_->isVisible());
+        QCOMPARE(balloon_->geometry().topLeft(), QPoint(300, 190));
+        QCOMPARE(balloon_->text(), QStringLiteral("充值错误\n\n请你检查网络或者数据库连接"));
+        QCOMPARE(QApplication::focusWidget(), first);
+
+        QTest::mouseClick(second, Qt::LeftButton, {}, second->rect().center());
+        QTest::keyClicks(second, QStringLiteral("abc"));
+        QCOMPARE(QApplication::focusWidget(), second);
+        QWidget other;
+        other.setGeometry(500, 100, 200, 100);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QCoreApplication::processEvents();
+        QVERIFY(balloon_->isVisible());
+        QCOMPARE(balloon_->geometry().topLeft(), QPoint(300, 190));
+
+        // A second balloon takes the place of the first.
+        show_balloon({130, 470}, QStringLiteral("登录成功"), 0, true);
+        QVERIFY(balloon_->isVisible());
+        QCOMPARE(balloon_->geometry().topLeft(), QPoint(130, 470));
+        QCOMPARE(balloon_->text(), QStringLiteral("登录成功"));
+
+        // Its time up, it goes.
+        auto* timer = balloon_->findChild<QTimer*>();
+        QVERIFY(timer && timer->isActive());
+        QCOMPARE(timer->interval(), BalloonTip::shown_ms);
+        QTimerEvent expiry(timer->timerId());
+        QCoreApplication::sendEvent(timer, &expiry);
+        QVERIFY(balloon_->isHidden());
     }
 
     // Two workers run side by side; the window thread applies each result in
@@ -47,7 +114,7 @@ private slots:
     {
         QObject window;
         QStringList applied;
-        QMutex order_lock;
+        std::mutex order_lock;
         QStringList queued;
         std::atomic<int> finished{0};
         std::atomic<bool> worker_on_window_thread{false};
@@ -58,7 +125,7 @@ private slots:
                     worker_on_window_thread = true;
                 for (int i = 0; i < 200; ++i) {
                     const QString result = name + QString::number(i);
-                    QMutexLocker locker(&order_lock);
+                    std::lock_guard hold(order_lock);
                     queued.append(result);
                     hand_over(QPointer<QObject>(&window), [&, result] {
                         if (QThread::currentThread() != qApp->thread())

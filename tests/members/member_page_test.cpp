@@ -5,6 +5,7 @@
 #include "test_database.h"
 #include "window_fixture.h"
 
+#include <QLineEdit>
 #include <QtTest>
 
 // The member lists, their totals from the background worker, and the
@@ -13,6 +14,12 @@ class MemberPageTest : public QObject {
     Q_OBJECT
 
     static QStringList row(const ListView* list, int index) { return list->row_texts(index); }
+
+    static void click_row(ListView* list, int index)
+    {
+        const QRect rect = list->visualRect(list->model()->index(index, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    }
 
 private slots:
     void initTestCase() { prepare_window_tests(); }
@@ -165,6 +172,86 @@ private slots:
         members->set_current_row(0);
         refresh_selected_member_totals(*window);
         QCOMPARE(members->cell(0, 8), QString());
+    }
+
+    // A recount run while another page is in front, as after a deletion on
+    // page 1 or 2, reaches the checkout panel: shown is the panel's own flag,
+    // though its page lies behind. So does a newly chosen row.
+    void recount_from_another_page_reaches_the_shown_checkout_panel()
+    {
+        add_member_row("1", "张三", "13800001111");
+        add_member_row("2", "李四", "13912345678");
+        add_pay_row("2", "100", "");
+        const auto window = open_member_page();
+        ListView* members = window->超级列表框_会员管理_会员列表;
+        auto* balance = new QLineEdit(window->外形框_快速消费); // the checkout panel's balance box
+        window->编辑框_快速消费_现有余额 = balance;
+        QStringList reopened; // the balance box at each reopening of the panel
+        window->open_quick_checkout = [&] { reopened.append(balance->text()); };
+        click_row(members, 1);
+        window->外形框_快速消费->show();
+        click(window.get(), "按钮_会员充值");
+        QCOMPARE(window->选择夹1->current_page(), 1);
+        QVERIFY(!window->外形框_快速消费->isVisible());
+
+        add_cost_row("2", "30");
+        refresh_selected_member_totals(*window);
+        QCOMPARE(members->cell(1, 8), QStringLiteral("70"));
+        QCOMPARE(reopened, QStringList{"70"});
+
+        reopen_panels_for_selected_member(*window);
+        QCOMPARE(reopened.size(), 2);
+        window->外形框_快速消费->hide();
+        refresh_selected_member_totals(*window);
+        reopen_panels_for_selected_member(*window);
+        QCOMPARE(reopened.size(), 2);
+
+        // The top-up panel likewise.
+        click(window.get(), "按钮_会员管理");
+        click(window.get(), "按钮_充值");
+        type_into(window.get(), "编辑框_新增会员_充值金额", "50");
+        click(window.get(), "按钮_会员充值");
+        reopen_panels_for_selected_member(*window);
+        QVERIFY(!window->外形框_新增会员->isHidden());
+        QCOMPARE(window->编辑框_新增会员_充值金额->text(), QString());
+    }
+
+    // Sums from 10^15 on come back as exact whole numbers, beyond 2^53 too,
+    // and stop at the 64-bit edges.
+    void large_totals_read_back_exactly_data()
+    {
+        QTest::addColumn<QStringList>("paid");
+        QTest::addColumn<QStringList>("charged");
+        QTest::addColumn<QStringList>("figures"); // columns 3 to 8
+        QTest::newRow("10^15") << QStringList{"1000000000000000"} << QStringList{"1000000000000000"}
+                               << QStringList{"1", "1000000000000000", "1000000000000000", "1", "1000000000000000", "0"};
+        QTest::newRow("beyond 2^53") << QStringList{"9007199254740993", "1000000000000000"} << QStringList{"1"}
+                                     << QStringList{"2", "10007199254740993", "10007199254740993", "1", "1", "10007199254740992"};
+        QTest::newRow("beyond 64 bits") << QStringList{"9223372036854775807", "9223372036854775807"} << QStringList{"-5"}
+                                        << QStringList{"2", "9223372036854775807", "9223372036854775807", "1", "-5",
+                                                       "9223372036854775807"};
+        QTest::newRow("below 64 bits") << QStringList{"-9223372036854775807", "-9223372036854775807"} << QStringList{"5"}
+                                       << QStringList{"2", "-9223372036854775808", "-9223372036854775808", "1", "5",
+                                                      "-9223372036854775808"};
+    }
+
+    void large_totals_read_back_exactly()
+    {
+        QFETCH(QStringList, paid);
+        QFETCH(QStringList, charged);
+        QFETCH(QStringList, figures);
+        add_member_row("1", "张三", "13800001111");
+        for (const QString& amount : paid)
+            add_pay_row("1", amount, "");
+        for (const QString& amount : charged)
+            add_cost_row("1", amount);
+        const auto window = open_member_page();
+        const QStringList expected = QStringList{"1", "张三", "13800001111"} + figures;
+        QCOMPARE(row(window->超级列表框_会员管理_会员列表, 0), expected);
+
+        click_row(window->超级列表框_会员管理_会员列表, 0);
+        refresh_selected_member_totals(*window);
+        QCOMPARE(row(window->超级列表框_会员管理_会员列表, 0), expected);
     }
 
     void recount_without_a_connection_shows_blank_figures()

@@ -8,6 +8,7 @@
 #include "window_fixture.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -172,6 +173,8 @@ private slots:
         QTest::newRow("amount only") << "030" << "" << "充值后可用余额:30元";
         QTest::newRow("none") << "" << "" << "充值后可用余额:0元";
         QTest::newRow("negative") << "-50" << "10" << "充值后可用余额:-40元";
+        QTest::newRow("at the 64-bit limit") << "9223372036854775807" << "1" << "充值后可用余额:9223372036854775807元";
+        QTest::newRow("below the 64-bit limit") << "-9223372036854775808" << "-1" << "充值后可用余额:-9223372036854775808元";
     }
 
     void hint_sums_amount_and_bonus()
@@ -186,6 +189,43 @@ private slots:
         type_into(window_.get(), "编辑框_新增会员_充值金额", amount);
         type_into(window_.get(), "编辑框_新增会员_充值赠送", bonus);
         QCOMPARE(w().标签_充值信息提示->text(), hint);
+    }
+
+    // The notice of a top-up stands above the mouse pointer that clicked
+    // "确定" and stays on screen while the operator goes on.
+    void top_up_notice_stays_on_screen_data()
+    {
+        QTest::addColumn<bool>("server_up");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("accepted") << true << "充值成功";
+        QTest::newRow("refused") << false << "充值错误\r\n\r\n请你检查网络或者数据库连接，如有疑问联系开发者";
+    }
+
+    void top_up_notice_stays_on_screen()
+    {
+        QFETCH(bool, server_up);
+        QFETCH(QString, notice);
+        open_page();
+        ListView* members = w().超级列表框_会员管理_会员列表;
+        QTest::mouseClick(members->viewport(), Qt::LeftButton, {},
+                          members->visualRect(members->model()->index(1, 0)).center());
+        click(window_.get(), "按钮_充值");
+        type_into(window_.get(), "编辑框_新增会员_充值金额", "100");
+        if (!server_up)
+            use_unreachable_server();
+
+        QWidget* link = control(window_.get(), "按钮_会员管理_新增会员_确定");
+        const QPoint pointer = link->mapToGlobal(link->rect().center());
+        QCursor::setPos(pointer);
+        confirm();
+        const QString balloon = balloon_at(pointer - QPoint(0, 10), notice);
+        QCOMPARE(balloon_on_screen(window_.get()), balloon);
+
+        click(window_.get(), "编辑框_会员管理_搜索");
+        QCOMPARE(QApplication::focusWidget(), w().编辑框_会员管理_搜索);
+        QCOMPARE(balloon_on_screen(window_.get()), balloon);
+        set_connection_settings(test_server_settings());
+        QCOMPARE(pay_rows(), server_up ? 1 : 0);
     }
 
     void new_member_checks_refuse_data()
@@ -311,19 +351,22 @@ private slots:
 
     void first_top_up_is_stored_data()
     {
+        QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("bonus");
         QTest::addColumn<QString>("total");
-        QTest::newRow("without bonus") << "" << "100";
-        QTest::newRow("with bonus") << "20" << "120";
+        QTest::newRow("without bonus") << "100" << "" << "100";
+        QTest::newRow("with bonus") << "100" << "20" << "120";
+        QTest::newRow("at the 64-bit limit") << "9223372036854775807" << "1" << "9223372036854775807";
     }
 
     void first_top_up_is_stored()
     {
+        QFETCH(QString, amount);
         QFETCH(QString, bonus);
         QFETCH(QString, total);
         open_page();
         click(window_.get(), "按钮_新增会员");
-        fill_panel("3", "王芳", "13687654321", "100", bonus);
+        fill_panel("3", "王芳", "13687654321", amount, bonus);
         BalloonRecorder balloons;
         dialog_seam::set_next_answer(Answer::Ok);
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
@@ -334,7 +377,7 @@ private slots:
         QCOMPARE(balloons.balloons()[0].text, QStringLiteral("用户新建成功，开始直接收费..."));
         QCOMPARE(balloons.balloons()[1].text, QStringLiteral("充值成功"));
         const Statement pay = Statement("SELECT * FROM paylist");
-        QCOMPARE(query_value(pay, "pay_money"), QStringLiteral("100"));
+        QCOMPARE(query_value(pay, "pay_money"), amount);
         QCOMPARE(query_value(pay, "pay_give"), bonus);
         QCOMPARE(query_value(pay, "pay_total"), total);
         QCOMPARE(query_value(pay, "pay_del"), QStringLiteral("0"));

@@ -1,5 +1,7 @@
 #include "gui_test.h"
 
+#include "notices.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -38,4 +40,19 @@ void type_into(const QWidget* root, const QString& name, const QString& text)
 void press_key(const QWidget* root, const QString& name, int key)
 {
     QTest::keyClick(control(root, name), static_cast<Qt::Key>(key));
+}
+
+QString balloon_on_screen(const QWidget* root)
+{
+    const auto* balloon = qobject_cast<const BalloonTip*>(control(root, QStringLiteral("气球提示框1")));
+    if (!balloon || !balloon->isVisible())
+        return {};
+    return QStringLiteral("(%1, %2) %3").arg(balloon->x()).arg(balloon->y()).arg(balloon->text());
+}
+
+QString balloon_at(const QPoint& position, const QString& text)
+{
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return QStringLiteral("(%1, %2) %3").arg(position.x()).arg(position.y()).arg(lines);
 }

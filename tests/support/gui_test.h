@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -16,3 +17,9 @@ T* control_as(const QWidget* root, const QString& name)
 void click(const QWidget* root, const QString& name);
 void type_into(const QWidget* root, const QString& name, const QString& text);
 void press_key(const QWidget* root, const QString& name, int key);
+
+// What the balloon tip 气球提示框1 below root shows on screen now, as
+// "(x, y) text" with its screen position; empty while it is not shown.
+QString balloon_on_screen(const QWidget* root);
+// The same for a balloon expected at that position with that text.
+QString balloon_at(const QPoint& position, const QString& text);

@@ -1,6 +1,7 @@
 #include "test_database.h"
 
 #include "db_connection.h"
+#include "integer_value.h"
 #include "shared_connection.h"
 
 #include <QFile>
@@ -94,7 +95,7 @@ void add_member_row(const QString& card, const QString& name, const QString& pho
 
 void add_pay_row(const QString& card, const QString& money, const QString& give, bool deleted)
 {
-    const QString total = QString::number(money.toLongLong() + give.toLongLong());
+    const QString total = QString::number(saturating_sum(integer_value(money), integer_value(give)));
     if (!run_sql(Statement("INSERT INTO paylist(pay_time,pay_money,pay_give,pay_total,pay_del,user_id,user_name,"
                            "boss_id,boss_name) VALUES (")
                      .values({"2026-01-01 10:00:00", money, give, total, deleted ? "1" : "0", card, "", "1", ""})

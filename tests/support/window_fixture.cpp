@@ -24,6 +24,7 @@ void prepare_window_tests()
         qputenv("XDG_CONFIG_HOME", settings_folder.path().toLocal8Bit());
     }
     QApplication::setApplicationName(QStringLiteral("karvelin"));
+    prepare_application();
 }
 
 std::unique_ptr<MainWindow> open_main_window(bool keep_settings_file)

@@ -8,7 +8,8 @@
 
 class QTestData;
 
-// Runs once per test program: settings in a folder of the program's own.
+// Runs once per test program: settings in a folder of the program's own,
+// and the application prepared as the program prepares it.
 void prepare_window_tests();
 
 // A main window as the program opens it, against the test server: the
