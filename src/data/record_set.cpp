@@ -75,7 +75,7 @@ QString RecordSet::text(const char* column) const
     const char* value = row_[*found];
     if (!value)
         return {};
-    return from_gbk(QByteArray(value, static_cast<qsizetype>(lengths_[*found])));
+    return from_gbk(QByteArray::fromRawData(value, static_cast<qsizetype>(lengths_[*found])));
 }
 
 qint64 RecordSet::integer(const char* column) const
