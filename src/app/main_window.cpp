@@ -92,7 +92,8 @@ QDateEdit* date_box(QWidget* parent, const char* name, int left)
 LinkLabel* date_shortcut(QWidget* frame, const char* name, const DateShortcutLink& link)
 {
     const QRect& at = link.geometry;
-    auto* label = place<LinkLabel>(frame, name, at.x(), at.y(), at.width(), at.height(), QString::fromUtf8(link.caption));
+    auto* label =
+        place<LinkLabel>(frame, name, at.x(), at.y(), at.width(), at.height(), QString::fromUtf8(link.caption));
     QFont font = label->font();
     font.setPixelSize(15);
     label->setFont(font);

@@ -157,10 +157,10 @@ void fill_record_list(MainWindow& window, const RecordPageKind& kind, const Reco
 // each the step above of its role run on the page `kind`: the page button's
 // open_page, the two queries, fill_list, the rerun of the last query, the
 // "指定日期" box, the two date boxes and the six date shortcuts. Each calls
-// the page's own routines where it runs another, as a rerun runs the page's
-// query; install_page connects them to the page's controls.
-#define RECORD_PAGE_ROUTINES(kind, install_page, open_page, list_for_all_members, list_for_current_member,          \
-                             fill_list, rerun_query, toggle_date_filter, apply_start_date, apply_end_date, today,     \
+// the page's own routines where it runs another, as the rerun (`rerun`)
+// runs the page's query; install_page connects them to the page's controls.
+#define RECORD_PAGE_ROUTINES(kind, install_page, open_page, list_for_all_members, list_for_current_member,            \
+                             fill_list, rerun, toggle_date_filter, apply_start_date, apply_end_date, today,           \
                              yesterday, last_seven_days, last_thirty_days, this_month, last_month)                    \
     extern const RecordPageKind kind;                                                                                 \
     inline void fill_list(MainWindow& window, ListView* list, const QString& card_number, bool range_in_use,          \
@@ -168,31 +168,31 @@ void fill_record_list(MainWindow& window, const RecordPageKind& kind, const Reco
     {                                                                                                                 \
         kind.fill(window, kind, *list, {card_number, range_in_use, start, end});                                      \
     }                                                                                                                 \
-    inline void list_for_all_members(MainWindow& window) { list_records_for_all_members(window, kind, fill_list); }  \
-    inline void list_for_current_member(MainWindow& window)                                                          \
+    inline void list_for_all_members(MainWindow& window) { list_records_for_all_members(window, kind, fill_list); }   \
+    inline void list_for_current_member(MainWindow& window)                                                           \
     {                                                                                                                 \
         list_records_for_current_member(window, kind, fill_list);                                                     \
     }                                                                                                                 \
-    inline void open_page(MainWindow& window) { open_record_page(window, kind, list_for_current_member); }           \
-    inline void rerun_query(MainWindow& window)                                                                       \
+    inline void open_page(MainWindow& window) { open_record_page(window, kind, list_for_current_member); }            \
+    inline void rerun(MainWindow& window)                                                                             \
     {                                                                                                                 \
         rerun_record_query(window, kind, list_for_all_members, list_for_current_member);                              \
     }                                                                                                                 \
-    inline void toggle_date_filter(MainWindow& window) { toggle_record_date_filter(window, kind, rerun_query); }      \
-    inline void apply_start_date(MainWindow& window) { rerun_query(window); }                                         \
-    inline void apply_end_date(MainWindow& window) { rerun_query(window); }                                           \
-    inline void today(MainWindow& window) { set_record_range(window, kind, DateShortcut::Today, rerun_query); }       \
-    inline void yesterday(MainWindow& window) { set_record_range(window, kind, DateShortcut::Yesterday, rerun_query); } \
+    inline void toggle_date_filter(MainWindow& window) { toggle_record_date_filter(window, kind, rerun); }            \
+    inline void apply_start_date(MainWindow& window) { rerun(window); }                                               \
+    inline void apply_end_date(MainWindow& window) { rerun(window); }                                                 \
+    inline void today(MainWindow& window) { set_record_range(window, kind, DateShortcut::Today, rerun); }             \
+    inline void yesterday(MainWindow& window) { set_record_range(window, kind, DateShortcut::Yesterday, rerun); }     \
     inline void last_seven_days(MainWindow& window)                                                                   \
     {                                                                                                                 \
-        set_record_range(window, kind, DateShortcut::LastSevenDays, rerun_query);                                     \
+        set_record_range(window, kind, DateShortcut::LastSevenDays, rerun);                                           \
     }                                                                                                                 \
     inline void last_thirty_days(MainWindow& window)                                                                  \
     {                                                                                                                 \
-        set_record_range(window, kind, DateShortcut::LastThirtyDays, rerun_query);                                    \
+        set_record_range(window, kind, DateShortcut::LastThirtyDays, rerun);                                          \
     }                                                                                                                 \
-    inline void this_month(MainWindow& window) { set_record_range(window, kind, DateShortcut::ThisMonth, rerun_query); } \
-    inline void last_month(MainWindow& window) { set_record_range(window, kind, DateShortcut::LastMonth, rerun_query); } \
+    inline void this_month(MainWindow& window) { set_record_range(window, kind, DateShortcut::ThisMonth, rerun); }    \
+    inline void last_month(MainWindow& window) { set_record_range(window, kind, DateShortcut::LastMonth, rerun); }    \
     inline void install_page(MainWindow& window)                                                                      \
     {                                                                                                                 \
         install_record_page(window, kind,                                                                             \
