@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "dates.h"
 #include "pictures.h"
 
 #include <QApplication>
@@ -31,24 +32,102 @@ ListView* member_list(QWidget* parent, const char* name, int left, int top, int 
     return list;
 }
 
-// The controls of a record page; `area` completes their names.
-RecordPage record_page(QWidget* page, const QString& area, const char* list_name, int query_kind_left)
+// The names of the record pages' controls, role by role: [0] on the top-up
+// page, [1] on the consumption page; and the columns of their lists.
+template <typename T>
+using PageNames = std::array<T, 2>;
+struct RecordPageNames {
+    PageNames<const char*> 所有用户, 当前用户, 查询类型;
+    PageNames<int> query_kind_left;
+    PageNames<const char*> 指定日期, 日期范围, 开始日期, 日期连线, 结束日期;
+    PageNames<std::array<const char*, 6>> date_shortcuts; // 今天, 昨天, 近7天, 近30天, 本月, 上月
+    PageNames<const char*> 汇总信息, 记录列表;
+    PageNames<QStringList> columns;
+    PageNames<QList<int>> column_widths; // column 0, the record's id, is out of sight
+};
+
+const RecordPageNames record_page_names{
+    .所有用户 = {"按钮_充值管理_所有用户", "按钮_消费管理_所有用户"},
+    .当前用户 = {"按钮_充值管理_当前用户", "按钮_消费管理_当前用户"},
+    .查询类型 = {"编辑框_充值管理_查询类型", "编辑框_消费管理_查询类型"},
+    .query_kind_left = {304, 305},
+    .指定日期 = {"选择框_充值管理_指定日期", "选择框_消费管理_指定日期"},
+    .日期范围 = {"外形框_充值管理_指定日期", "外形框_消费管理_指定日期"},
+    .开始日期 = {"日期框_充值管理_开始日期", "日期框_消费管理_开始日期"},
+    .日期连线 = {"透明标签15", "透明标签20"},
+    .结束日期 = {"日期框_充值管理_结束日期", "日期框_消费管理_结束日期"},
+    .date_shortcuts = {{{"按钮_充值管理_今天", "按钮_充值管理_昨天", "按钮_充值管理_近7天", "按钮_充值管理_近30天",
+                         "按钮_充值管理_本月", "按钮_充值管理_上月"},
+                        {"按钮_消费管理_今天", "按钮_消费管理_昨天", "按钮_消费管理_近7天", "按钮_消费管理_近30天",
+                         "按钮_消费管理_本月", "按钮_消费管理_上月"}}},
+    .汇总信息 = {"标签_充值管理_汇总信息", "标签_消费管理_汇总信息"},
+    .记录列表 = {"超级列表框_会员充值_充值列表", "超级列表框_会员消费_消费列表"},
+    .columns = {{{"充值ID", "会员卡号", "姓名", "充值时间", "实付金额", "赠送", "充值总额", "充值方式", "备注", "操作员"},
+                 {"消费ID", "会员卡号", "姓名", "消费时间", "项目", "金额", "卡扣款", "备注", "操作员"}}},
+    .column_widths = {{{0, 80, 100, 170, 100, 60, 100, 100, 80, 100}, {0, 80, 100, 170, 100, 60, 100, 160, 100}}},
+};
+
+// The six date shortcuts in the frame, in the order of date_shortcuts.
+struct DateShortcutLink {
+    const char* caption;
+    QRect geometry;
+};
+const std::array<DateShortcutLink, 6> date_shortcut_links{{
+    {"今天", {304, 1, 40, 24}},
+    {"昨天", {343, 1, 40, 24}},
+    {"近7天", {382, 1, 48, 24}},
+    {"近30天", {382, 24, 48, 24}},
+    {"本月", {304, 24, 40, 24}},
+    {"上月", {343, 24, 40, 24}},
+}};
+
+QDateEdit* date_box(QWidget* parent, const char* name, int left)
 {
-    const auto name = [&area](const char* kind, const char* role) {
-        return QString::fromUtf8(kind) + area + QString::fromUtf8(role);
-    };
+    auto* box = place<QDateEdit>(parent, name, left, 24, 140, 24);
+    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    box->setDate(current_date_time().date());
+    return box;
+}
+
+LinkLabel* date_shortcut(QWidget* frame, const char* name, const DateShortcutLink& link)
+{
+    const QRect& at = link.geometry;
+    auto* label =
+        place<LinkLabel>(frame, name, at.x(), at.y(), at.width(), at.height(), QString::fromUtf8(link.caption));
+    QFont font = label->font();
+    font.setPixelSize(15);
+    label->setFont(font);
+    return label;
+}
+
+// The controls of record page `which` (0 top-ups, 1 consumption).
+RecordPage record_page(QWidget* page, std::size_t which)
+{
+    const RecordPageNames& names = record_page_names;
     RecordPage controls;
-    controls.所有用户 = place<PictureButton>(page, name("按钮_", "_所有用户"), 22, 59, 191, 50,
+    controls.所有用户 = place<PictureButton>(page, names.所有用户[which], 22, 59, 191, 50,
                                              banner_picture(Symbol::Document, "所有记录", record_colour));
-    controls.当前用户 = place<PictureButton>(page, name("按钮_", "_当前用户"), 216, 59, 191, 50,
+    controls.当前用户 = place<PictureButton>(page, names.当前用户[which], 216, 59, 191, 50,
                                              banner_picture(Symbol::Card, "当前用户", member_colour));
-    controls.查询类型 = place<EditBox>(page, name("编辑框_", "_查询类型"), query_kind_left, 35, 64, 24);
+    controls.查询类型 = place<EditBox>(page, names.查询类型[which], names.query_kind_left[which], 35, 64, 24);
     controls.查询类型->hide();
-    controls.指定日期 = place<QCheckBox>(page, name("选择框_", "_指定日期"), 419, 65, 88, 24, "指定日期");
-    controls.日期范围 = place<ShapeFrame>(page, name("外形框_", "_指定日期"), 503, 43, 440, 55);
-    controls.日期范围->hide();
-    controls.汇总信息 = place<QLabel>(page, name("标签_", "_汇总信息"), 420, 91, 520, 24);
-    controls.记录列表 = place<ListView>(page, QString::fromUtf8(list_name), 0, 127, 950, 432, QStringList{}, QList<int>{});
+    controls.指定日期 = place<QCheckBox>(page, names.指定日期[which], 419, 65, 88, 24, "指定日期");
+    controls.日期范围 = hidden_frame(page, names.日期范围[which], 503, 43, 440, 55);
+    // The dash lies beneath the two date boxes, which overlap its ends.
+    controls.日期连线 = transparent_label(controls.日期范围, names.日期连线[which], 138, 24, 24, 24, "—");
+    controls.日期连线->setAlignment(Qt::AlignCenter);
+    controls.开始日期 = date_box(controls.日期范围, names.开始日期[which], 2);
+    controls.结束日期 = date_box(controls.日期范围, names.结束日期[which], 160);
+    LinkLabel** links[] = {&controls.今天, &controls.昨天, &controls.近7天, &controls.近30天, &controls.本月, &controls.上月};
+    for (std::size_t i = 0; i < date_shortcut_links.size(); ++i)
+        *links[i] = date_shortcut(controls.日期范围, names.date_shortcuts[which][i], date_shortcut_links[i]);
+    controls.汇总信息 = place<QLabel>(page, names.汇总信息[which], 420, 91, 520, 24);
+    controls.记录列表 = place<ListView>(page, names.记录列表[which], 0, 127, 950, 432, names.columns[which],
+                                        names.column_widths[which]);
+    controls.记录列表->setFont(list_font(16));
+    // The record's id is out of sight: the header would widen a column of
+    // width 0 to its least section size, so the column is hidden instead.
+    controls.记录列表->setColumnHidden(0, true);
     return controls;
 }
 
@@ -127,8 +206,8 @@ MainWindow::MainWindow()
     build_new_member_panel();
     build_quick_checkout_panel();
 
-    充值管理 = record_page(选择夹1->page(1), "充值管理", "超级列表框_会员充值_充值列表", 304);
-    消费管理 = record_page(选择夹1->page(2), "消费管理", "超级列表框_会员消费_消费列表", 305);
+    充值管理 = record_page(选择夹1->page(1), 0);
+    消费管理 = record_page(选择夹1->page(2), 1);
 
     page = 选择夹1->page(3);
     图片框1 = place<QLabel>(page, "图片框1", 24, 55, 144, 128);

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -12,7 +13,7 @@
 #include <functional>
 
 // The controls of a record page (top-ups, consumption), which both pages
-// share in shape: each is named for its page, as 按钮_充值管理_所有用户 or
+// share in shape; each page names its own, as 按钮_充值管理_所有用户 or
 // 按钮_消费管理_所有用户.
 struct RecordPage {
     PictureButton* 所有用户;
@@ -20,8 +21,21 @@ struct RecordPage {
     EditBox* 查询类型;   // hidden: which query the page ran last
     QCheckBox* 指定日期;
     ShapeFrame* 日期范围; // the date-range frame, shown while 指定日期 is ticked
+    // In the date-range frame.
+    QDateEdit* 开始日期;
+    QLabel* 日期连线;     // "—" between the two dates
+    QDateEdit* 结束日期;
+    LinkLabel* 今天;
+    LinkLabel* 昨天;
+    LinkLabel* 近7天;
+    LinkLabel* 近30天;
+    LinkLabel* 本月;
+    LinkLabel* 上月;
     QLabel* 汇总信息;
     ListView* 记录列表;
+
+    // The six date shortcuts in the order 今天, 昨天, 近7天, 近30天, 本月, 上月.
+    std::array<LinkLabel*, 6> date_shortcuts() const { return {今天, 昨天, 近7天, 近30天, 本月, 上月}; }
 };
 
 // The program's one window and every control on it, each known by its name.

@@ -1,11 +1,13 @@
 #include "program.h"
 
 #include "connection_dialog.h"
+#include "cost_page.h"
 #include "current_member_panel.h"
 #include "login.h"
 #include "main_window.h"
 #include "member_list.h"
 #include "page_gate.h"
+#include "pay_page.h"
 #include "program_exit.h"
 #include "quick_checkout.h"
 #include "settings_file.h"
@@ -53,6 +55,8 @@ std::unique_ptr<MainWindow> create_main_window()
     install_current_member_panel(*window);
     install_member_page(*window);
     install_quick_checkout(*window);
+    install_pay_page(*window);
+    install_cost_page(*window);
     install_settings_page(*window);
     return window;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -40,7 +41,24 @@ QDateTime previous_day(const QString& text)
     return date_time_from_text(text).addDays(-1);
 }
 
+DateTimeSource& date_time_source()
+{
+    static DateTimeSource source;
+    return source;
+}
+
 } // namespace
+
+QDateTime current_date_time()
+{
+    const DateTimeSource& source = date_time_source();
+    return source ? source() : QDateTime::currentDateTime();
+}
+
+void set_date_time_source(DateTimeSource source)
+{
+    date_time_source() = std::move(source);
+}
 
 QString format_date_time(const QDateTime& value, const QString& date_picture, const QString& time_picture, bool hour24)
 {

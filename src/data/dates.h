@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 // Dates travel through the program as texts in a few fixed forms; these helpers
 // make and read those texts. All values are local time, to the second.
 
@@ -12,10 +14,16 @@
 // An invalid value or a year outside 100..9999 gives an empty text.
 QString format_date_time(const QDateTime& value, const QString& date_picture, const QString& time_picture = {}, bool hour24 = false);
 
-QString first_day_of_this_month(const QDateTime& date = QDateTime::currentDateTime());  // "yyyy/MM/01"
-QString last_day_of_this_month(const QDateTime& date = QDateTime::currentDateTime());   // "yyyy/MM/dd"
-QString first_day_of_last_month(const QDateTime& date = QDateTime::currentDateTime());  // "yyyy/MM/01"
-QString last_day_of_last_month(const QDateTime& date = QDateTime::currentDateTime());   // "yyyy/MM/dd"
+// The counter's local date and time now, from the system clock unless another
+// source has been put in its place.
+QDateTime current_date_time();
+using DateTimeSource = std::function<QDateTime()>;
+void set_date_time_source(DateTimeSource source); // an empty source restores the system clock
+
+QString first_day_of_this_month(const QDateTime& date = current_date_time());  // "yyyy/MM/01"
+QString last_day_of_this_month(const QDateTime& date = current_date_time());   // "yyyy/MM/dd"
+QString first_day_of_last_month(const QDateTime& date = current_date_time());  // "yyyy/MM/01"
+QString last_day_of_last_month(const QDateTime& date = current_date_time());   // "yyyy/MM/dd"
 
 // Reads "y/M/d" or "y-M-d", optionally followed by " H:m:s"; without a time it is midnight.
 // Gives an invalid QDateTime when the text is not such a date.

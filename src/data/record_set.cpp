@@ -24,6 +24,7 @@ RecordSet::RecordSet(RecordSet&& other) noexcept
     , columns_(std::move(other.columns_))
     , row_(std::exchange(other.row_, nullptr))
     , lengths_(std::exchange(other.lengths_, nullptr))
+    , next_row_(std::exchange(other.next_row_, 0))
 {
 }
 
@@ -35,6 +36,7 @@ RecordSet& RecordSet::operator=(RecordSet&& other) noexcept
         columns_ = std::move(other.columns_);
         row_ = std::exchange(other.row_, nullptr);
         lengths_ = std::exchange(other.lengths_, nullptr);
+        next_row_ = std::exchange(other.next_row_, 0);
     }
     return *this;
 }
@@ -55,22 +57,25 @@ void RecordSet::seek(int index)
     lengths_ = nullptr;
     if (!result_ || index < 0 || index >= row_count())
         return;
-    mysql_data_seek(result_, static_cast<unsigned long long>(index));
+    // A seek walks the stored rows from the first; the next row needs none.
+    if (index != next_row_)
+        mysql_data_seek(result_, static_cast<unsigned long long>(index));
     row_ = mysql_fetch_row(result_);
     lengths_ = row_ ? mysql_fetch_lengths(result_) : nullptr;
+    next_row_ = index + 1;
 }
 
 QString RecordSet::text(const char* column) const
 {
     if (!row_ || !lengths_)
         return {};
-    const auto found = columns_.constFind(QByteArray(column));
+    const auto found = columns_.constFind(QByteArray::fromRawData(column, qstrlen(column)));
     if (found == columns_.cend())
         return {};
     const char* value = row_[*found];
     if (!value)
         return {};
-    return from_gbk(QByteArray(value, static_cast<qsizetype>(lengths_[*found])));
+    return from_gbk(QByteArray::fromRawData(value, static_cast<qsizetype>(lengths_[*found])));
 }
 
 qint64 RecordSet::integer(const char* column) const
@@ -86,4 +91,5 @@ void RecordSet::free()
     columns_.clear();
     row_ = nullptr;
     lengths_ = nullptr;
+    next_row_ = 0;
 }

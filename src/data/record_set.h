@@ -24,7 +24,9 @@ public:
     bool is_held() const { return result_ != nullptr; }
     int row_count() const;
 
-    // Makes the row with this index, counted from 0, the current row.
+    // Makes the row with this index, counted from 0, the current row. The
+    // row after the current one comes straight from the result's cursor, so
+    // reading the rows in order costs one step a row.
     void seek(int index);
 
     QString text(const char* column) const;
@@ -37,4 +39,5 @@ private:
     QHash<QByteArray, int> columns_;
     char** row_ = nullptr;
     unsigned long* lengths_ = nullptr;
+    int next_row_ = 0; // the row the result's cursor gives next
 };

@@ -173,6 +173,31 @@ private slots:
         free_current_record_set();
     }
 
+    // Rows read in order come one after the other; a seek back, a jump
+    // ahead or past the end lands where it says, and the next row after it
+    // is the right one again.
+    void seeks_land_on_their_rows()
+    {
+        QCOMPARE(run_select(Statement("SELECT 1 AS n UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4")), 4);
+        RecordSet& rows = current_record_set();
+        const auto read_at = [&rows](int index) {
+            rows.seek(index);
+            return rows.integer("n");
+        };
+        QCOMPARE(rows.integer("n"), qint64(1)); // the first row right after the result is stored
+        QCOMPARE(read_at(1), qint64(2));
+        QCOMPARE(read_at(2), qint64(3));
+        QCOMPARE(read_at(0), qint64(1));
+        QCOMPARE(read_at(1), qint64(2));
+        QCOMPARE(read_at(3), qint64(4));
+        QCOMPARE(read_at(4), qint64(0)); // no such row: no current row
+        QCOMPARE(read_at(-1), qint64(0));
+        QCOMPARE(read_at(0), qint64(1));
+        QCOMPARE(read_at(2), qint64(3));
+        QCOMPARE(read_at(3), qint64(4));
+        free_current_record_set();
+    }
+
     // A value with a quote, a backslash or a GBK character whose second byte
     // is a backslash (縗 is BF 5C) reaches the server unchanged and changes
     // nothing of what the statement does.

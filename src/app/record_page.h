@@ -1,0 +1,202 @@
+#pragma once
+
+// The shape that the top-up and the consumption record pages share: the two
+// queries and the query kind that remembers the last one, the date-range frame
+// with its six shortcuts, the joining of the conditions, the listing with its
+// summary line, and the rerun. Each page describes itself in a RecordPageKind
+// (its controls, its table, its columns, its summary) and names its routines
+// with RECORD_PAGE_ROUTINES; the steps here do the work for either page.
+
+#include "main_window.h"
+#include "shared_connection.h"
+#include "statement.h"
+
+#include <QDate>
+#include <QList>
+#include <QStringList>
+
+#include <array>
+#include <utility>
+
+// The sums of a summary line, as many as the page adds up.
+using RecordSums = std::array<qint64, 3>;
+
+// Adds the integer value of an amount to a sum: every sum of a summary line
+// grows here and nowhere else. At the ends of the 64-bit range the sum stays
+// there instead of wrapping round.
+void add_amount(qint64& sum, const QString& amount);
+
+// "[" + boss_id + "]" + boss_name: the operator column of both lists.
+QString operator_cell(const QString& boss_id, const QString& boss_name);
+
+// The two query kinds that a page keeps in its hidden box.
+extern const QString all_members_query;    // "所有用户"
+extern const QString current_member_query; // "当前用户"
+
+// What a page lists: one member's records or everybody's (empty card
+// number), within the day range or over all dates.
+struct RecordFilter {
+    QString card_number;
+    bool range_in_use = false;
+    QString start; // the range's texts, empty when no range is in use
+    QString end;
+};
+
+// One record page: where its controls are, the parts of its statement, how
+// its rows are listed and summed, and what its list's row event does.
+struct RecordPageKind {
+    int page_number;
+    RecordPage MainWindow::*controls;
+    // "SELECT * FROM `karvelin`.`<table>` WHERE `<deletion mark>` <> 1"
+    Statement (*live_rows)();
+    // "`<time column>`", the column that the range bounds.
+    Statement& (*time_column)(Statement& statement);
+    // " ORDER BY `<id column>` DESC"
+    Statement& (*newest_first)(Statement& statement);
+    // The caption of the summary label for so many rows and their sums.
+    QString (*summary)(qsizetype count, const RecordSums& sums);
+    // Lists the rows that the filter lets through: fill_record_list with the
+    // page's RecordColumns.
+    void (*fill)(MainWindow& window, const RecordPageKind& kind, ListView& list, const RecordFilter& filter);
+    // Run with the chosen row when the list's chosen row changes; none on a
+    // page whose list has no such handler.
+    void (*row_chosen)(MainWindow& window, int row) = nullptr;
+};
+
+using PageRoutine = void (*)(MainWindow& window);
+using FillRoutine = void (*)(MainWindow& window, ListView* list, const QString& card_number, bool range_in_use,
+                             const QString& start, const QString& end);
+
+// The routines that a page's controls run.
+struct RecordPageRoutines {
+    PageRoutine open_page;
+    PageRoutine list_for_all_members;
+    PageRoutine list_for_current_member;
+    PageRoutine toggle_date_filter;
+    PageRoutine apply_start_date;
+    PageRoutine apply_end_date;
+    // In the order of RecordPage::date_shortcuts: 今天, 昨天, 近7天, 近30天, 本月, 上月.
+    std::array<PageRoutine, 6> date_shortcuts;
+};
+
+// Connects the page's controls to its routines and its page button to its
+// open_page.
+void install_record_page(MainWindow& window, const RecordPageKind& kind, const RecordPageRoutines& routines);
+
+// The work of the page button once the gate has let the logged-in operator
+// through and shown the page: the list emptied, and the current member
+// listed while there is one; the summary and the query kind stay otherwise.
+void open_record_page(MainWindow& window, const RecordPageKind& kind, PageRoutine list_for_current_member);
+
+void list_records_for_all_members(MainWindow& window, const RecordPageKind& kind, FillRoutine fill_list);
+// Lists the member current at this moment; without one, empties the list.
+void list_records_for_current_member(MainWindow& window, const RecordPageKind& kind, FillRoutine fill_list);
+// Runs again the query that the page's query kind names; nothing before the
+// first query.
+void rerun_record_query(MainWindow& window, const RecordPageKind& kind, PageRoutine list_for_all_members,
+                        PageRoutine list_for_current_member);
+// Shows the date-range frame exactly while 指定日期 is ticked, then reruns.
+void toggle_record_date_filter(MainWindow& window, const RecordPageKind& kind, PageRoutine rerun_query);
+
+enum class DateShortcut { Today, Yesterday, LastSevenDays, LastThirtyDays, ThisMonth, LastMonth };
+
+// The first and the last day that a shortcut puts into the date boxes. 近7天
+// and 近30天 go back 7 and 30 days, so they span eight and thirty-one days.
+std::pair<QDate, QDate> date_shortcut_range(DateShortcut shortcut, const QDateTime& now);
+
+// Puts the shortcut's days into both date boxes, then reruns once.
+void set_record_range(MainWindow& window, const RecordPageKind& kind, DateShortcut shortcut,
+                      PageRoutine rerun_query);
+
+// The statement of a listing: the page's live rows, the member's card number
+// and the range joined with AND, and the newest-first order when it is
+// ticked. Every value enters escaped.
+Statement record_query(const MainWindow& window, const RecordPageKind& kind, const RecordFilter& filter);
+
+// Shows the listed rows in one go and writes the summary line.
+void show_record_listing(MainWindow& window, const RecordPageKind& kind, ListView& list, QList<QStringList> rows,
+                         const RecordSums& sums);
+
+// How a page reads its rows: the row reader of its record type, the cells
+// of a list row, and the amounts that its summary adds up.
+template <typename Record>
+struct RecordColumns {
+    void (*read_row)(Record& record, int n);
+    QStringList (*cells)(const Record& record);
+    void (*add_amounts)(const Record& record, RecordSums& sums);
+};
+
+// Empties the list, runs the page's query, reads the rows of the result in
+// order into one record, and shows them all at once with the summary. A
+// failed statement lists nothing and sums nothing.
+template <typename Record>
+void fill_record_list(MainWindow& window, const RecordPageKind& kind, const RecordColumns<Record>& columns,
+                      ListView& list, const RecordFilter& filter)
+{
+    list.clear_rows();
+    const Statement statement = record_query(window, kind, filter);
+    QList<QStringList> rows;
+    RecordSums sums{};
+    {
+        SharedConnectionLock hold;
+        ensure_connection();
+        const int count = run_select(statement);
+        rows.reserve(count);
+        Record record; // one record serves for every row
+        for (int n = 1; n <= count; ++n) {
+            columns.read_row(record, n);
+            rows.append(columns.cells(record));
+            columns.add_amounts(record, sums);
+        }
+        free_current_record_set();
+    }
+    show_record_listing(window, kind, list, std::move(rows), sums);
+}
+
+// The routines of a record page under the names that the page gives them,
+// each the step above of its role run on the page `kind`: the page button's
+// open_page, the two queries, fill_list, the rerun of the last query, the
+// "指定日期" box, the two date boxes and the six date shortcuts. Each calls
+// the page's own routines where it runs another, as the rerun (`rerun`)
+// runs the page's query; install_page connects them to the page's controls.
+#define RECORD_PAGE_ROUTINES(kind, install_page, open_page, list_for_all_members, list_for_current_member,            \
+                             fill_list, rerun, toggle_date_filter, apply_start_date, apply_end_date, today,           \
+                             yesterday, last_seven_days, last_thirty_days, this_month, last_month)                    \
+    extern const RecordPageKind kind;                                                                                 \
+    inline void fill_list(MainWindow& window, ListView* list, const QString& card_number, bool range_in_use,          \
+                          const QString& start, const QString& end)                                                   \
+    {                                                                                                                 \
+        kind.fill(window, kind, *list, {card_number, range_in_use, start, end});                                      \
+    }                                                                                                                 \
+    inline void list_for_all_members(MainWindow& window) { list_records_for_all_members(window, kind, fill_list); }   \
+    inline void list_for_current_member(MainWindow& window)                                                           \
+    {                                                                                                                 \
+        list_records_for_current_member(window, kind, fill_list);                                                     \
+    }                                                                                                                 \
+    inline void open_page(MainWindow& window) { open_record_page(window, kind, list_for_current_member); }            \
+    inline void rerun(MainWindow& window)                                                                             \
+    {                                                                                                                 \
+        rerun_record_query(window, kind, list_for_all_members, list_for_current_member);                              \
+    }                                                                                                                 \
+    inline void toggle_date_filter(MainWindow& window) { toggle_record_date_filter(window, kind, rerun); }            \
+    inline void apply_start_date(MainWindow& window) { rerun(window); }                                               \
+    inline void apply_end_date(MainWindow& window) { rerun(window); }                                                 \
+    inline void today(MainWindow& window) { set_record_range(window, kind, DateShortcut::Today, rerun); }             \
+    inline void yesterday(MainWindow& window) { set_record_range(window, kind, DateShortcut::Yesterday, rerun); }     \
+    inline void last_seven_days(MainWindow& window)                                                                   \
+    {                                                                                                                 \
+        set_record_range(window, kind, DateShortcut::LastSevenDays, rerun);                                           \
+    }                                                                                                                 \
+    inline void last_thirty_days(MainWindow& window)                                                                  \
+    {                                                                                                                 \
+        set_record_range(window, kind, DateShortcut::LastThirtyDays, rerun);                                          \
+    }                                                                                                                 \
+    inline void this_month(MainWindow& window) { set_record_range(window, kind, DateShortcut::ThisMonth, rerun); }    \
+    inline void last_month(MainWindow& window) { set_record_range(window, kind, DateShortcut::LastMonth, rerun); }    \
+    inline void install_page(MainWindow& window)                                                                      \
+    {                                                                                                                 \
+        install_record_page(window, kind,                                                                             \
+                            {open_page, list_for_all_members, list_for_current_member, toggle_date_filter,            \
+                             apply_start_date, apply_end_date,                                                        \
+                             {today, yesterday, last_seven_days, last_thirty_days, this_month, last_month}});         \
+    }

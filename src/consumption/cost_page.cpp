@@ -1,0 +1,67 @@
+#include "cost_page.h"
+
+#include "notices.h"
+#include "records.h"
+
+#include <QCursor>
+
+namespace {
+
+// The 备注 column of the list.
+constexpr int notes_column = 7;
+
+const QString twenty_blanks(20, u' ');
+
+// A checkout of one item shows its notes; one of any other number of items
+// shows its item count ("3个项目"), twenty blanks and a line break before them.
+QString cost_notes_cell(const CostRecord& cost)
+{
+    if (!cost.xm_id.isEmpty())
+        return cost.cost_notes;
+    return cost.xm_name + twenty_blanks + QStringLiteral("\r\n") + cost.cost_notes;
+}
+
+QStringList cost_cells(const CostRecord& cost)
+{
+    return {cost.cost_id,    cost.user_id,           cost.user_name,
+            cost.cost_date,  cost.xm_name,           cost.xm_money,
+            cost.cost_money, cost_notes_cell(cost),  operator_cell(cost.boss_id, cost.boss_name)};
+}
+
+// What the cards were charged, not what the items cost.
+void add_cost_amounts(const CostRecord& cost, RecordSums& sums)
+{
+    add_amount(sums[0], cost.cost_money);
+}
+
+const RecordColumns<CostRecord> cost_columns{read_cost_row, cost_cells, add_cost_amounts};
+
+} // namespace
+
+const RecordPageKind cost_page{
+    .page_number = 2,
+    .controls = &MainWindow::消费管理,
+    .live_rows = [] { return Statement("SELECT * FROM ").table("costlist").sql(" WHERE `cost_del` <> 1"); },
+    .time_column = [](Statement& statement) -> Statement& { return statement.sql("`cost_date`"); },
+    .newest_first = [](Statement& statement) -> Statement& { return statement.sql(" ORDER BY `cost_id` DESC"); },
+    .summary = [](qsizetype count, const RecordSums& sums) {
+        return QStringLiteral("当前统计：总计消费%1次，合计总额%2元").arg(count).arg(sums[0]);
+    },
+    .fill = [](MainWindow& window, const RecordPageKind& kind, ListView& list, const RecordFilter& filter) {
+        fill_record_list(window, kind, cost_columns, list, filter);
+    },
+    .row_chosen = show_cost_notes_tip,
+};
+
+// Every run of exactly twenty blanks, found from the left without overlap,
+// becomes a line break and a rule of eight dashes. The tip stands at the
+// window's left + 660 and at the height of the mouse, and shows even an
+// empty text.
+void show_cost_notes_tip(MainWindow& window, int row)
+{
+    if (row < 0)
+        return;
+    QString notes = window.消费管理.记录列表->cell(row, notes_column);
+    notes.replace(twenty_blanks, QStringLiteral("\r\n————————"));
+    show_balloon({window.x() + 660, QCursor::pos().y()}, notes, -1, true);
+}
