@@ -3,11 +3,12 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QMutex>
 #include <QThread>
 #include <QtTest>
 
 #include <atomic>
+#include <mutex>
+#include <semaphore>
 
 class NoticesWorkersTest : public QObject {
     Q_OBJECT
@@ -47,7 +48,7 @@ private slots:
     {
         QObject window;
         QStringList applied;
-        QMutex order_lock;
+        std::mutex order_lock;
         QStringList queued;
         std::atomic<int> finished{0};
         std::atomic<bool> worker_on_window_thread{false};
@@ -58,7 +59,7 @@ private slots:
                     worker_on_window_thread = true;
                 for (int i = 0; i < 200; ++i) {
                     const QString result = name + QString::number(i);
-                    QMutexLocker locker(&order_lock);
+                    const std::lock_guard<std::mutex> hold(order_lock);
                     queued.append(result);
                     hand_over(QPointer<QObject>(&window), [&, result] {
                         if (QThread::currentThread() != qApp->thread())
@@ -90,7 +91,7 @@ private slots:
 
     void start_worker_returns_at_once()
     {
-        QSemaphore release;
+        std::binary_semaphore release{0};
         std::atomic<bool> done{false};
         start_worker([&] {
             release.acquire();
