@@ -10,7 +10,7 @@ packages=(
 
 # Ends the script with one line on standard error.
 fail() {
-    echo "${0##*/}: $*" >&2
+    echo "scripts/${0##*/}: $*" >&2
     exit 1
 }
 
