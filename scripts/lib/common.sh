@@ -8,21 +8,47 @@ packages=(
     libsodium-dev unicode-data bzip2 fonts-noto-cjk
 )
 
+# Ends the script with one line on standard error.
+fail() {
+    echo "scripts/${0##*/}: $*" >&2
+    exit 1
+}
+
 ensure_packages() {
-    local missing=()
-    local package
+    local missing=() package
     for package in "${packages[@]}"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
     done
     [[ ${#missing[@]} -eq 0 ]] && return 0
-    echo "Installing: ${missing[*]}"
     local sudo=()
-    [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    if [[ $(id -u) -ne 0 ]]; then
+        command -v sudo >/dev/null \
+            || fail "these packages are missing and there is no sudo to install them: ${missing[*]} (as root: apt-get install ${missing[*]})"
+        sudo=(sudo)
+    fi
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq \
+        && "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" \
+        || fail "could not install: ${missing[*]}"
 }
 
+# The build folder: KVN_BUILD_DIR, else build/ of the source tree.
+build_dir=${KVN_BUILD_DIR:-$root/build}
+cmake_options=()
+
+# Writes the build system into the build folder, with the CMake options in
+# cmake_options.
+configure() {
+    cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${cmake_options[@]}" >/dev/null
+}
+
+# build [TARGET...]: builds the targets, all of them when none are named,
+# configuring first when the build folder has no build system yet.
 build() {
-    cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$root/build" --parallel "$(nproc)"
+    if [[ ! -f $build_dir/CMakeCache.txt || ! ( -f $build_dir/Makefile || -f $build_dir/build.ninja ) ]]; then
+        configure
+    fi
+    local targets=()
+    [[ $# -eq 0 ]] || targets=(--target "$@")
+    cmake --build "$build_dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" "${targets[@]}"
 }

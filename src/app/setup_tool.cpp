@@ -3,9 +3,12 @@
 //   karvelin-setup connection HOST PORT USER SCHEMA   (the password on standard input)
 //       stores the database connection in the program's settings file
 //   karvelin-setup operator LOGIN NAME                (the password on standard input)
-//       adds an operator unless one with that login name exists
-//   karvelin-setup has-connection
-//       exits with 0 when the settings file holds a complete connection
+//       adds the operator when the operator table holds none; prints "added" or "exists"
+//   karvelin-setup show-connection
+//       prints the stored server as HOST:PORT (HOST empty when none is stored)
+//   karvelin-setup check-connection
+//       exits with 0 when the stored connection opens
+// No secret ever travels on the command line, which every local user can read.
 #include "connection_settings.h"
 #include "db_connection.h"
 #include "passwords.h"
@@ -43,14 +46,19 @@ int add_operator(const QStringList& arguments)
         std::fputs("cannot connect to the database\n", stderr);
         return 1;
     }
-    const QString& login_name = arguments[2];
-    if (!connection.execute(Statement("SELECT boss_id FROM bosslist WHERE boss_tel = ").value(login_name)))
+    if (!connection.execute(Statement("SELECT boss_id FROM bosslist LIMIT 1")))
         return 1;
     if (connection.store_result().row_count() > 0) {
         std::puts("exists");
         return 0;
     }
-    const QString hash = hash_password(password_from_input());
+    const QString password = password_from_input();
+    if (password.isEmpty()) {
+        std::fputs("no password on standard input\n", stderr);
+        return 1;
+    }
+    const QString& login_name = arguments[2];
+    const QString hash = hash_password(password);
     const bool added = !hash.isEmpty()
         && connection.execute(Statement("INSERT INTO bosslist(boss_tel,boss_name,boss_key) VALUES (")
                                   .values({login_name, arguments[3], hash})
@@ -58,6 +66,19 @@ int add_operator(const QStringList& arguments)
     if (added)
         std::puts("added");
     return added ? 0 : 1;
+}
+
+int show_connection()
+{
+    const ConnectionSettings settings = load_connection_settings(settings_file_path());
+    std::printf("%s:%u\n", settings.host.toLocal8Bit().constData(), unsigned{settings.port});
+    return 0;
+}
+
+int check_connection()
+{
+    const ConnectionSettings settings = load_connection_settings(settings_file_path());
+    return settings.is_complete() && DbConnection::connect(settings).is_open() ? 0 : 1;
 }
 
 } // namespace
@@ -71,10 +92,12 @@ int main(int argc, char* argv[])
         return store_connection(arguments);
     if (arguments.size() == 4 && arguments[1] == u"operator")
         return add_operator(arguments);
-    if (arguments.size() == 2 && arguments[1] == u"has-connection")
-        return load_connection_settings(settings_file_path()).is_complete() ? 0 : 1;
+    if (arguments.size() == 2 && arguments[1] == u"show-connection")
+        return show_connection();
+    if (arguments.size() == 2 && arguments[1] == u"check-connection")
+        return check_connection();
     std::fputs("usage: karvelin-setup connection HOST PORT USER SCHEMA | operator LOGIN NAME (password on stdin)"
-               " | has-connection\n",
+               " | show-connection | check-connection\n",
                stderr);
     return 2;
 }

@@ -1,38 +1,15 @@
 #include "connection_settings.h"
+#include "listening_port.h"
 #include "test_database.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 // The program as a process: closing its window ends it with exit code 0,
 // also while the login-name worker still waits for the server.
 class ProgramTest : public QObject {
     Q_OBJECT
-
-    // A port that takes connections and never answers them.
-    struct SilentServer {
-        int socket = -1;
-        quint16 port = 0;
-
-        SilentServer()
-        {
-            socket = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-            ::listen(socket, 8);
-            socklen_t length = sizeof address;
-            ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
-            port = ntohs(address.sin_port);
-        }
-        ~SilentServer() { ::close(socket); }
-    };
 
     static int run_and_close(const ConnectionSettings& settings)
     {
@@ -59,7 +36,7 @@ private slots:
 
     void closing_while_the_login_names_are_loading_ends_it_too()
     {
-        SilentServer silent;
+        ListeningPort silent;
         ConnectionSettings settings = test_server_settings();
         settings.port = silent.port;
         QCOMPARE(run_and_close(settings), 0);

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <semaphore>
 
 class NoticesWorkersTest : public QObject {
     Q_OBJECT
@@ -125,7 +126,7 @@ private slots:
                     worker_on_window_thread = true;
                 for (int i = 0; i < 200; ++i) {
                     const QString result = name + QString::number(i);
-                    std::lock_guard hold(order_lock);
+                    const std::lock_guard hold(order_lock);
                     queued.append(result);
                     hand_over(QPointer<QObject>(&window), [&, result] {
                         if (QThread::currentThread() != qApp->thread())
@@ -157,7 +158,7 @@ private slots:
 
     void start_worker_returns_at_once()
     {
-        QSemaphore release;
+        std::binary_semaphore release{0};
         std::atomic<bool> done{false};
         start_worker([&] {
             release.acquire();

@@ -1,0 +1,121 @@
+# MariaDB servers of one's own on 127.0.0.1, for scripts/run and for the tests:
+# finding the programs, a data folder, starting and stopping the server.
+
+# The full path of a MariaDB program. The server lives in sbin, which is not on
+# a normal user's PATH.
+mariadb_program() {
+    local dir dirs
+    IFS=: read -ra dirs <<<"$PATH"
+    for dir in "${dirs[@]}" /usr/sbin /usr/local/sbin /sbin /usr/bin; do
+        if [[ -n $dir && -x $dir/$1 ]]; then
+            printf '%s\n' "$dir/$1"
+            return 0
+        fi
+    done
+    echo "$1 not found: the package mariadb-server is not installed" >&2
+    return 1
+}
+
+# True when nothing listens on 127.0.0.1:PORT.
+port_is_free() {
+    ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
+}
+
+# The options that run a program as the user who starts it: root has to say so.
+as_this_user() {
+    [[ $(id -u) -ne 0 ]] || echo --user=root
+}
+
+# install_data_folder DATADIR LOG: a new data folder in which the user running
+# this logs in through the socket without a password (unix_socket), as root
+# does. It is made under another name and renamed when complete, so an
+# interrupted install leaves no half-made DATADIR behind.
+install_data_folder() {
+    local datadir=$1 log=$2
+    local partial=$datadir.partial
+    rm -rf "$partial"
+    mkdir -p "$(dirname "$datadir")"
+    local install
+    install=$(mariadb_program mariadb-install-db) || return 1
+    # shellcheck disable=SC2046
+    "$install" --no-defaults --datadir="$partial" $(as_this_user) --auth-root-socket-user="$(id -un)" \
+        --auth-root-authentication-method=socket --skip-test-db </dev/null >"$log" 2>&1 || return 1
+    mv "$partial" "$datadir"
+}
+
+# True when a server answers on SOCKET.
+server_answers() {
+    "$(mariadb_program mariadb-admin)" --no-defaults --socket="$1" --connect-timeout=2 ping >/dev/null 2>&1
+}
+
+# start_server DATADIR SOCKET PIDFILE LOG PORT [OPTION...]: starts mariadbd in
+# the background, listening on 127.0.0.1:PORT only, and waits until it answers.
+# Returns 0 when it does (server_pid holds its process id), 2 when PORT was
+# taken, 1 when it did not start; the new lines of LOG say why.
+start_server() {
+    local datadir=$1 socket=$2 pidfile=$3 log=$4 port=$5
+    shift 5
+    local server
+    server=$(mariadb_program mariadbd) || return 1
+    log_start=0
+    [[ ! -f $log ]] || log_start=$(stat -c %s "$log")
+    # The server outlives this script: it must not hold the script's files open.
+    # shellcheck disable=SC2046
+    "$server" --no-defaults --datadir="$datadir" $(as_this_user) --bind-address=127.0.0.1 --port="$port" \
+        --socket="$socket" --pid-file="$pidfile" --log-error="$log" \
+        --character-set-server=gbk --collation-server=gbk_chinese_ci "$@" \
+        </dev/null >>"$log" 2>&1 9>&- &
+    server_pid=$!
+    await_server "$socket" "$server_pid" && return 0
+    stop_server "$server_pid"
+    server_pid=
+    local lines
+    lines=$(new_log_lines "$log")
+    [[ $lines != *'Address already in use'* ]] || return 2
+    return 1
+}
+
+# await_server SOCKET PID: waits until the server PID answers on SOCKET, at
+# most two minutes; false when it ended or did not answer in time.
+await_server() {
+    local waited
+    for ((waited = 0; waited < 600; ++waited)); do
+        server_answers "$1" && return 0
+        kill -0 "$2" 2>/dev/null || return 1
+        sleep 0.2
+    done
+    return 1
+}
+
+# The lines that LOG gained since the last start_server.
+new_log_lines() {
+    tail -c +$((${log_start:-0} + 1)) "$1" 2>/dev/null
+}
+
+# The process id of the server of this user that serves DATADIR, if one runs,
+# also when its socket, pid file or data folder have been deleted under it.
+server_of() {
+    local want="--datadir=$1" process argument
+    for process in /proc/[0-9]*; do
+        [[ -O $process && $(cat "$process/comm" 2>/dev/null) == mariadbd ]] || continue
+        while IFS= read -r -d '' argument; do
+            if [[ $argument == "$want" ]]; then
+                echo "${process#/proc/}"
+                return 0
+            fi
+        done 2>/dev/null <"$process/cmdline"
+    done
+    return 1
+}
+
+# stop_server PID: asks the server to shut down and waits for it, at most a
+# minute, then ends it.
+stop_server() {
+    local pid=$1 waited
+    kill "$pid" 2>/dev/null || return 0
+    for ((waited = 0; waited < 600; ++waited)); do
+        kill -0 "$pid" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null || true
+}
