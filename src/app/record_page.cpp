@@ -62,6 +62,10 @@ void install_record_page(MainWindow& window, const RecordPageKind& kind, const R
         QObject::connect(page.记录列表, &ListView::row_chosen, &window,
                          [&window, row_chosen = kind.row_chosen](int row) { row_chosen(window, row); });
     }
+    if (kind.key_pressed) {
+        QObject::connect(page.记录列表, &ListView::key_pressed, &window,
+                         [&window, key_pressed = kind.key_pressed](int code) { key_pressed(window, code); });
+    }
 }
 
 void open_record_page(MainWindow& window, const RecordPageKind& kind, PageRoutine list_for_current_member)

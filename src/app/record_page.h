@@ -61,6 +61,8 @@ struct RecordPageKind {
     // Run with the chosen row when the list's chosen row changes; none on a
     // page whose list has no such handler.
     void (*row_chosen)(MainWindow& window, int row) = nullptr;
+    // Run with the key code of a key pressed on the list.
+    void (*key_pressed)(MainWindow& window, int code) = nullptr;
 };
 
 using PageRoutine = void (*)(MainWindow& window);

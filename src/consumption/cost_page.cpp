@@ -1,5 +1,6 @@
 #include "cost_page.h"
 
+#include "cost_deletion.h"
 #include "notices.h"
 #include "records.h"
 
@@ -51,6 +52,7 @@ const RecordPageKind cost_page{
         fill_record_list(window, kind, cost_columns, list, filter);
     },
     .row_chosen = show_cost_notes_tip,
+    .key_pressed = delete_selected_cost_record,
 };
 
 // Every run of exactly twenty blanks, found from the left without overlap,

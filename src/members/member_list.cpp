@@ -5,6 +5,7 @@
 #include "member_panel.h"
 #include "member_search.h"
 #include "member_totals.h"
+#include "record_deletions.h"
 #include "records.h"
 #include "shared_connection.h"
 #include "statement.h"
@@ -80,6 +81,8 @@ void install_member_page(MainWindow& window)
                      [&window] { reset_member_search(window); });
     QObject::connect(window.超级列表框_会员管理_会员列表, &ListView::row_chosen, &window,
                      [&window] { reopen_panels_for_selected_member(window); });
+    QObject::connect(window.超级列表框_会员管理_会员列表, &ListView::key_pressed, &window,
+                     [&window](int code) { delete_selected_member(window, code); });
     install_member_search(window);
     install_member_panel(window);
 }

@@ -1,5 +1,6 @@
 #include "pay_page.h"
 
+#include "record_deletions.h"
 #include "records.h"
 
 namespace {
@@ -45,4 +46,5 @@ const RecordPageKind pay_page{
     .fill = [](MainWindow& window, const RecordPageKind& kind, ListView& list, const RecordFilter& filter) {
         fill_record_list(window, kind, pay_columns, list, filter);
     },
+    .key_pressed = delete_selected_pay_record,
 };

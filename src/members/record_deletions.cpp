@@ -1,0 +1,41 @@
+#include "record_deletions.h"
+
+#include "member_list.h"
+#include "pay_page.h"
+
+// Delete on 超级列表框_会员管理_会员列表: 卡号 in column 0, 姓名 in column 1.
+const AdminDeletionKind member_deletion{
+    .list = [](MainWindow& window) -> ListView& { return *window.超级列表框_会员管理_会员列表; },
+    .name_column = 1,
+    .update = soft_deletion<"userlist", "user_del", "user_notes", "user_id">,
+    .action_text = QStringLiteral("删除了本用户"),
+    .success_notice = QStringLiteral("删除用户成功，用户ID为：%1、用户姓名为：%2"),
+    .after_actions = {reset_member_search},
+};
+void delete_selected_member(MainWindow& window, int code) { run_admin_deletion(window, member_deletion, code); }
+
+// Delete on 超级列表框_会员充值_充值列表, whose 充值ID stands out of sight in column 0.
+const AdminDeletionKind pay_deletion =
+    record_deletion(&MainWindow::充值管理, soft_deletion<"paylist", "pay_del", "pay_notes", "pay_id">,
+                    QStringLiteral("删除了本条充值记录"), QStringLiteral("删除充值记录成功，ID为：%1、用户姓名为：%2"),
+                    rerun_pay_query);
+void delete_selected_pay_record(MainWindow& window, int code) { run_admin_deletion(window, pay_deletion, code); }
+
+void recount_selected_member(MainWindow& window)
+{
+    refresh_selected_member_totals(window);
+    copy_totals_to_twin_list(window, true);
+}
+
+AdminDeletionKind record_deletion(RecordPage MainWindow::*page, DeletionStatement update, const QString& action_text,
+                                  const QString& success_notice, AfterAction rerun_query)
+{
+    return {
+        .list = [page](MainWindow& window) -> ListView& { return *(window.*page).记录列表; },
+        .name_column = 2,
+        .update = update,
+        .action_text = action_text,
+        .success_notice = success_notice,
+        .after_actions = {rerun_query, recount_selected_member},
+    };
+}
