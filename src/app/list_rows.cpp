@@ -1,0 +1,185 @@
+#include "list_rows.h"
+
+#include <algorithm>
+#include <utility>
+
+ListRows::ListRows(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void ListRows::set_headers(const QStringList& headers)
+{
+    if (headers.size() == headers_.size()) {
+        headers_ = headers;
+        if (!headers_.isEmpty())
+            emit headerDataChanged(Qt::Horizontal, 0, column_count() - 1);
+        return;
+    }
+    beginResetModel();
+    headers_ = headers;
+    for (ListRow& row : rows_)
+        fit(row);
+    forget_index();
+    endResetModel();
+}
+
+void ListRows::fit(ListRow& row) const
+{
+    if (row.size() != headers_.size())
+        row.resize(headers_.size());
+}
+
+QString ListRows::cell(int row, int column) const
+{
+    if (row < 0 || row >= row_count() || column < 0 || column >= column_count())
+        return {};
+    return rows_[row][column];
+}
+
+void ListRows::set_cell(int row, int column, const QString& text)
+{
+    if (row < 0 || row >= row_count() || column < 0 || column >= column_count())
+        return;
+    if (column == indexed_column_)
+        forget_index();
+    rows_[row][column] = text;
+    changed(row, column, column);
+}
+
+void ListRows::copy_cells(int row, const ListRows& from, int from_row, int first_column, int last_column)
+{
+    if (row < 0 || row >= row_count() || from_row < 0 || from_row >= from.row_count())
+        return;
+    first_column = std::max(first_column, 0);
+    last_column = std::min({last_column, column_count() - 1, from.column_count() - 1});
+    if (first_column > last_column)
+        return;
+    const ListRow& source = from.rows_[from_row];
+    const ListRow& target = std::as_const(rows_)[row];
+    if (target.constData() == source.constData())
+        return; // one storage already
+    bool same_elsewhere = source.size() == target.size();
+    for (int column = 0; same_elsewhere && column < target.size(); ++column) {
+        if (column < first_column || column > last_column)
+            same_elsewhere = target[column] == source[column];
+    }
+    if (indexed_column_ >= first_column && indexed_column_ <= last_column)
+        forget_index();
+    if (same_elsewhere) {
+        rows_[row] = source;
+    } else {
+        ListRow& cells = rows_[row];
+        for (int column = first_column; column <= last_column; ++column)
+            cells[column] = source[column];
+    }
+    changed(row, first_column, last_column);
+}
+
+void ListRows::append_rows(QList<ListRow> rows)
+{
+    if (rows.isEmpty())
+        return;
+    for (ListRow& row : rows)
+        fit(row);
+    const int first = row_count();
+    if (first == 0) {
+        // Filling an empty list: the views lay the rows out once, afresh.
+        beginResetModel();
+        rows_ = std::move(rows);
+        forget_index();
+        endResetModel();
+        return;
+    }
+    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+    rows_.append(std::move(rows));
+    if (indexed_column_ >= 0) {
+        for (int row = first; row < row_count(); ++row) {
+            const QString& key = rows_[row][indexed_column_];
+            if (!index_.contains(key))
+                index_.insert(key, row);
+        }
+    }
+    endInsertRows();
+}
+
+void ListRows::clear_rows()
+{
+    if (rows_.isEmpty())
+        return;
+    beginResetModel();
+    rows_.clear();
+    forget_index();
+    endResetModel();
+}
+
+int ListRows::first_row_with(int column, const QString& text) const
+{
+    if (column < 0 || column >= column_count())
+        return -1;
+    if (indexed_column_ != column) {
+        index_.clear();
+        index_.reserve(row_count());
+        for (int row = row_count() - 1; row >= 0; --row) // the upper row wins
+            index_.insert(rows_[row][column], row);
+        indexed_column_ = column;
+    }
+    return index_.value(text, -1);
+}
+
+void ListRows::begin_batch()
+{
+    ++batch_depth_;
+}
+
+void ListRows::end_batch()
+{
+    if (--batch_depth_ > 0 || changed_top_ < 0)
+        return;
+    const QModelIndex top_left = index(changed_top_, changed_left_);
+    const QModelIndex bottom_right = index(changed_bottom_, changed_right_);
+    changed_top_ = changed_bottom_ = changed_left_ = changed_right_ = -1;
+    emit dataChanged(top_left, bottom_right, {Qt::DisplayRole});
+}
+
+void ListRows::changed(int row, int first_column, int last_column)
+{
+    if (batch_depth_ == 0) {
+        emit dataChanged(index(row, first_column), index(row, last_column), {Qt::DisplayRole});
+        return;
+    }
+    if (changed_top_ < 0) {
+        changed_top_ = changed_bottom_ = row;
+        changed_left_ = first_column;
+        changed_right_ = last_column;
+        return;
+    }
+    changed_top_ = std::min(changed_top_, row);
+    changed_bottom_ = std::max(changed_bottom_, row);
+    changed_left_ = std::min(changed_left_, first_column);
+    changed_right_ = std::max(changed_right_, last_column);
+}
+
+int ListRows::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : row_count();
+}
+
+int ListRows::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : column_count();
+}
+
+QVariant ListRows::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid())
+        return {};
+    return rows_[index.row()][index.column()];
+}
+
+QVariant ListRows::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= column_count())
+        return {};
+    return headers_[section];
+}

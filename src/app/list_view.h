@@ -1,0 +1,72 @@
+#pragma once
+
+#include "list_rows.h"
+
+#include <QTreeView>
+
+// A list of rows and columns ("report" style): a view over rows of texts.
+// Rows are counted from 0; the current row is the one the user last chose
+// and that is selected, -1 when none is. Several rows may be selected.
+class ListView : public QTreeView {
+    Q_OBJECT
+public:
+    ListView(const QStringList& headers, const QList<int>& widths, QWidget* parent);
+    ~ListView() override;
+
+    // The column headers and, where given, their widths in pixels.
+    void set_columns(const QStringList& headers, const QList<int>& widths = {});
+    void setHeaderLabels(const QStringList& headers) { set_columns(headers); }
+    QString header_text(int column) const;
+
+    int row_count() const { return rows_->row_count(); }
+    int column_count() const { return rows_->column_count(); }
+    int insert_row(); // an empty row at the end; its index
+    void append_rows(QList<QStringList> rows);
+    QString cell(int row, int column) const { return rows_->cell(row, column); }
+    void set_cell(int row, int column, const QString& text) { rows_->set_cell(row, column, text); }
+    // Every text of the row, shared with the list (so cheap to copy into another list).
+    QStringList row_texts(int row) const;
+    void clear_rows() { rows_->clear_rows(); }
+
+    // Copies columns first to last of a row of another list into a row of
+    // this one; rows that then agree throughout share their storage.
+    void copy_cells(int row, const ListView& from, int from_row, int first_column, int last_column);
+
+    int current_row() const;
+    void set_current_row(int row); // -1 chooses none
+    QList<int> selected_rows() const; // top to bottom
+    void select_rows(const QList<int>& rows); // replaces the selection, in one step
+    void deselect_all();
+    void bring_into_view(int row);
+
+    // The first row from the top whose cell in the column holds exactly the
+    // text; -1 when none does. Looked up in an index that follows the rows.
+    int first_row_with(int column, const QString& text) const { return rows_->first_row_with(column, text); }
+
+    // While a batch lives, changes of cells are held back and shown
+    // together when it ends: one repaint for the lot.
+    class Batch {
+    public:
+        explicit Batch(ListView& list);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        ListRows& rows_;
+    };
+
+signals:
+    void key_pressed(int code);
+    // The user (or code) chose another row: it is current and selected.
+    void row_chosen(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void notice_chosen_row();
+
+    ListRows* rows_;
+    int chosen_row_ = -1;
+};
