@@ -26,7 +26,7 @@ void ListRows::set_headers(const QStringList& headers)
 
 void ListRows::fit(ListRow& row) const
 {
-    if (row.size() != headers_.size())
+    if (row.size() > headers_.size())
         row.resize(headers_.size());
 }
 
@@ -34,16 +34,19 @@ QString ListRows::cell(int row, int column) const
 {
     if (row < 0 || row >= row_count() || column < 0 || column >= column_count())
         return {};
-    return rows_[row][column];
+    return rows_[row].value(column);
 }
 
 void ListRows::set_cell(int row, int column, const QString& text)
 {
     if (row < 0 || row >= row_count() || column < 0 || column >= column_count())
         return;
-    if (column == indexed_column_)
+    if (column == index_.column())
         forget_index();
-    rows_[row][column] = text;
+    ListRow& cells = rows_[row];
+    if (column >= cells.size())
+        cells.resize(column_count());
+    cells[column] = text;
     changed(row, column, column);
 }
 
@@ -59,19 +62,22 @@ void ListRows::copy_cells(int row, const ListRows& from, int from_row, int first
     const ListRow& target = std::as_const(rows_)[row];
     if (target.constData() == source.constData())
         return; // one storage already
-    bool same_elsewhere = source.size() == target.size();
-    for (int column = 0; same_elsewhere && column < target.size(); ++column) {
+    bool same_elsewhere = true;
+    for (int column = 0; same_elsewhere && column < column_count(); ++column) {
         if (column < first_column || column > last_column)
-            same_elsewhere = target[column] == source[column];
+            same_elsewhere = text_at(target, column) == text_at(source, column);
     }
-    if (indexed_column_ >= first_column && indexed_column_ <= last_column)
+    if (index_.column() >= first_column && index_.column() <= last_column)
         forget_index();
     if (same_elsewhere) {
         rows_[row] = source;
+        fit(rows_[row]);
     } else {
         ListRow& cells = rows_[row];
+        if (cells.size() <= last_column)
+            cells.resize(column_count());
         for (int column = first_column; column <= last_column; ++column)
-            cells[column] = source[column];
+            cells[column] = text_at(source, column);
     }
     changed(row, first_column, last_column);
 }
@@ -93,12 +99,9 @@ void ListRows::append_rows(QList<ListRow> rows)
     }
     beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
     rows_.append(std::move(rows));
-    if (indexed_column_ >= 0) {
-        for (int row = first; row < row_count(); ++row) {
-            const QString& key = rows_[row][indexed_column_];
-            if (!index_.contains(key))
-                index_.insert(key, row);
-        }
+    if (index_.is_built()) {
+        for (int row = first; row < row_count(); ++row)
+            index_.add(rows_, row);
     }
     endInsertRows();
 }
@@ -117,14 +120,9 @@ int ListRows::first_row_with(int column, const QString& text) const
 {
     if (column < 0 || column >= column_count())
         return -1;
-    if (indexed_column_ != column) {
-        index_.clear();
-        index_.reserve(row_count());
-        for (int row = row_count() - 1; row >= 0; --row) // the upper row wins
-            index_.insert(rows_[row][column], row);
-        indexed_column_ = column;
-    }
-    return index_.value(text, -1);
+    if (index_.column() != column)
+        index_.build(rows_, column);
+    return index_.find(rows_, text);
 }
 
 void ListRows::begin_batch()
@@ -174,7 +172,7 @@ QVariant ListRows::data(const QModelIndex& index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
-    return rows_[index.row()][index.column()];
+    return text_at(rows_[index.row()], index.column());
 }
 
 QVariant ListRows::headerData(int section, Qt::Orientation orientation, int role) const

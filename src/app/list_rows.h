@@ -1,16 +1,17 @@
 #pragma once
 
+#include "first_row_index.h"
+
 #include <QAbstractTableModel>
-#include <QHash>
 #include <QStringList>
 
-// One row of a list: its texts, one per column. Copying a row shares its
-// texts with the original until one of the two is changed, so two lists can
-// hold the same rows at the cost of one.
+// One row of a list: its texts from column 0 on; texts missing at its end
+// are empty. Copying a row shares its texts with the original until one of
+// the two is changed, so two lists can hold the same rows at the cost of one.
 using ListRow = QStringList;
 
-// The rows of one list view: a table of texts, with headers. Every row holds
-// exactly one text per column. Changes made inside a batch are announced
+// The rows of one list view: a table of texts, with headers. A row holds at
+// most one text per column. Changes made inside a batch are announced
 // together when the batch ends, so that a view repaints once for them.
 class ListRows : public QAbstractTableModel {
     Q_OBJECT
@@ -24,6 +25,7 @@ public:
 
     // The row as stored; shared with whoever copies it.
     const ListRow& row(int row) const { return rows_[row]; }
+    const QList<ListRow>& rows() const { return rows_; }
     QString cell(int row, int column) const;
     void set_cell(int row, int column, const QString& text);
 
@@ -51,7 +53,7 @@ public:
 private:
     void fit(ListRow& row) const;
     void changed(int row, int first_column, int last_column);
-    void forget_index() const { indexed_column_ = -1; index_.clear(); }
+    void forget_index() const { index_.clear(); }
 
     QStringList headers_;
     QList<ListRow> rows_;
@@ -60,6 +62,5 @@ private:
     int batch_depth_ = 0;
     int changed_top_ = -1, changed_bottom_ = -1, changed_left_ = -1, changed_right_ = -1;
 
-    mutable int indexed_column_ = -1;
-    mutable QHash<QString, int> index_;
+    mutable FirstRowIndex index_;
 };

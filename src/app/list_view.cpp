@@ -9,19 +9,24 @@
 #include <algorithm>
 
 ListView::ListView(const QStringList& headers, const QList<int>& widths, QWidget* parent)
-    : QTreeView(parent)
+    : QTableView(parent)
     , rows_(new ListRows(this))
 {
     setModel(rows_);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setExpandsOnDoubleClick(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
+    setShowGrid(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setCornerButtonEnabled(false);
     setEditTriggers(NoEditTriggers);
     setSelectionMode(ExtendedSelection);
     setSelectionBehavior(SelectRows);
-    header()->setStretchLastSection(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    fit_rows_to_font();
     set_columns(headers, widths);
 
     // A mouse click makes the clicked row current before it selects it, a
@@ -64,7 +69,12 @@ void ListView::append_rows(QList<QStringList> rows)
 
 QStringList ListView::row_texts(int row) const
 {
-    return row >= 0 && row < row_count() ? rows_->row(row) : QStringList();
+    if (row < 0 || row >= row_count())
+        return {};
+    QStringList texts = rows_->row(row);
+    if (texts.size() < column_count())
+        texts.resize(column_count());
+    return texts;
 }
 
 void ListView::copy_cells(int row, const ListView& from, int from_row, int first_column, int last_column)
@@ -139,9 +149,40 @@ void ListView::notice_chosen_row()
         emit row_chosen(row);
 }
 
+// Changed texts never change a row's height, so only the rows on screen
+// need to be painted again; changes elsewhere cost the view nothing.
+void ListView::dataChanged(const QModelIndex& top_left, const QModelIndex& bottom_right, const QList<int>& roles)
+{
+    if (!isVisible() || !top_left.isValid() || !bottom_right.isValid())
+        return;
+    const QModelIndex first_shown = indexAt(QPoint(0, 0));
+    if (!first_shown.isValid())
+        return;
+    const QModelIndex last_shown = indexAt(QPoint(0, viewport()->height() - 1));
+    const int top = std::max(top_left.row(), first_shown.row());
+    const int bottom = std::min(bottom_right.row(), last_shown.isValid() ? last_shown.row() : row_count() - 1);
+    if (top > bottom)
+        return;
+    QTableView::dataChanged(rows_->index(top, top_left.column()), rows_->index(bottom, bottom_right.column()), roles);
+}
+
+// Every row is one line of text high.
+void ListView::fit_rows_to_font()
+{
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+}
+
+void ListView::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fit_rows_to_font();
+}
+
 void ListView::keyPressEvent(QKeyEvent* event)
 {
-    QTreeView::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
     emit key_pressed(key_code(event));
 }
 

@@ -2,12 +2,12 @@
 
 #include "list_rows.h"
 
-#include <QTreeView>
+#include <QTableView>
 
 // A list of rows and columns ("report" style): a view over rows of texts.
 // Rows are counted from 0; the current row is the one the user last chose
 // and that is selected, -1 when none is. Several rows may be selected.
-class ListView : public QTreeView {
+class ListView : public QTableView {
     Q_OBJECT
 public:
     ListView(const QStringList& headers, const QList<int>& widths, QWidget* parent);
@@ -17,6 +17,7 @@ public:
     void set_columns(const QStringList& headers, const QList<int>& widths = {});
     void setHeaderLabels(const QStringList& headers) { set_columns(headers); }
     QString header_text(int column) const;
+    QHeaderView* header() const { return horizontalHeader(); }
 
     int row_count() const { return rows_->row_count(); }
     int column_count() const { return rows_->column_count(); }
@@ -24,9 +25,12 @@ public:
     void append_rows(QList<QStringList> rows);
     QString cell(int row, int column) const { return rows_->cell(row, column); }
     void set_cell(int row, int column, const QString& text) { rows_->set_cell(row, column, text); }
-    // Every text of the row, shared with the list (so cheap to copy into another list).
+    // Every text of the row, one per column.
     QStringList row_texts(int row) const;
     void clear_rows() { rows_->clear_rows(); }
+    // Every row as it stands, shared with the list: a copy costs nothing
+    // until one side changes, and may be read on another thread.
+    QList<QStringList> all_rows() const { return rows_->rows(); }
 
     // Copies columns first to last of a row of another list into a row of
     // this one; rows that then agree throughout share their storage.
@@ -63,9 +67,13 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dataChanged(const QModelIndex& top_left, const QModelIndex& bottom_right,
+                     const QList<int>& roles = {}) override;
 
 private:
     void notice_chosen_row();
+    void fit_rows_to_font();
 
     ListRows* rows_;
     int chosen_row_ = -1;

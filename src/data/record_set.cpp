@@ -94,11 +94,17 @@ void RecordSet::move_to(int index)
     mysql_row_seek(result_, offsets_[static_cast<std::size_t>(index)]);
 }
 
+// Names share their beginnings ("user_..."), so the length and the last
+// character sort most of them out before the bytes are compared.
 int RecordSet::column_index(const char* column) const
 {
-    const QByteArrayView name(column, static_cast<qsizetype>(std::strlen(column)));
+    const std::size_t length = std::strlen(column);
+    if (length == 0)
+        return -1;
     for (qsizetype i = 0; i < columns_.size(); ++i) {
-        if (columns_[i] == name)
+        const QByteArray& name = columns_[i];
+        if (static_cast<std::size_t>(name.size()) == length && name.back() == column[length - 1]
+            && std::memcmp(name.constData(), column, length) == 0)
             return static_cast<int>(i);
     }
     return -1;

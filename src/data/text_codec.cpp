@@ -4,6 +4,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -17,6 +18,19 @@ bool is_ascii(QByteArrayView bytes)
 bool is_ascii(QStringView text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// Texts of one ASCII character (deletion flags, small counts) are common
+// enough to be made once and shared.
+QString single_character(char byte)
+{
+    static const std::array<QString, 128> texts = [] {
+        std::array<QString, 128> all;
+        for (int i = 0; i < 128; ++i)
+            all[static_cast<std::size_t>(i)] = QString(QChar(i));
+        return all;
+    }();
+    return texts[static_cast<unsigned char>(byte)];
 }
 
 } // namespace
@@ -34,6 +48,10 @@ QByteArray to_gbk(const QString& text)
 
 QString from_gbk(QByteArrayView bytes)
 {
+    if (bytes.isEmpty())
+        return {};
+    if (bytes.size() == 1 && static_cast<unsigned char>(bytes[0]) < 0x80)
+        return single_character(bytes[0]);
     if (is_ascii(bytes))
         return QString::fromLatin1(bytes);
     thread_local QStringDecoder decoder("GBK", QStringDecoder::Flag::Stateless);

@@ -99,13 +99,9 @@ void load_member_lists(MainWindow& window)
         const int count = run_select(statement);
         rows.reserve(count);
         MemberRecord record;
-        const qsizetype columns = window.超级列表框_会员管理_会员列表->column_count();
         for (int n = 1; n <= count; ++n) {
             read_member_row(record, n);
-            QStringList& row = rows.emplace_back(columns);
-            row[0] = record.user_id;
-            row[1] = record.user_name;
-            row[2] = record.user_tel;
+            rows.append({record.user_id, record.user_name, record.user_tel}); // columns 3 to 8 empty
         }
         free_current_record_set();
     }
@@ -113,15 +109,18 @@ void load_member_lists(MainWindow& window)
     window.超级列表框_会员管理_会员列表备用->append_rows(std::move(rows));
 }
 
+// The worker takes the card numbers out of the rows as they stand now, on
+// its own thread: the window thread only hands it the shared rows.
 void start_member_totals_worker(MainWindow& window)
 {
-    const ListView* members = window.超级列表框_会员管理_会员列表;
-    QStringList card_numbers;
-    card_numbers.reserve(members->row_count());
-    for (int row = 0; row < members->row_count(); ++row)
-        card_numbers.append(members->cell(row, 0));
-    start_worker([receiver = QPointer<MainWindow>(&window), card_numbers] {
-        run_member_totals_worker(receiver, card_numbers);
+    start_worker([receiver = QPointer<MainWindow>(&window),
+                  rows = window.超级列表框_会员管理_会员列表->all_rows()]() mutable {
+        QStringList card_numbers;
+        card_numbers.reserve(rows.size());
+        for (const QStringList& row : std::as_const(rows))
+            card_numbers.append(row.value(0));
+        rows = {}; // the rows may go with the next load, whatever the worker still does
+        run_member_totals_worker(receiver, std::move(card_numbers));
     });
 }
 
