@@ -16,12 +16,12 @@ void ListRows::set_headers(const QStringList& headers)
             emit headerDataChanged(Qt::Horizontal, 0, column_count() - 1);
         return;
     }
-    beginResetModel();
+    begin_reset();
     headers_ = headers;
     for (ListRow& row : rows_)
         fit(row);
     forget_index();
-    endResetModel();
+    end_reset();
 }
 
 void ListRows::fit(ListRow& row) const
@@ -89,12 +89,19 @@ void ListRows::append_rows(QList<ListRow> rows)
     for (ListRow& row : rows)
         fit(row);
     const int first = row_count();
-    if (first == 0) {
-        // Filling an empty list: the views lay the rows out once, afresh.
-        beginResetModel();
-        rows_ = std::move(rows);
-        forget_index();
-        endResetModel();
+    // Rows that fill an empty list, or that come during a batch, are laid
+    // out afresh, once: a view need not place them one by one.
+    if (first == 0 || batch_depth_ > 0) {
+        begin_reset();
+        if (first == 0)
+            rows_ = std::move(rows);
+        else
+            rows_.append(std::move(rows));
+        if (index_.is_built()) {
+            for (int row = first; row < row_count(); ++row)
+                index_.add(rows_, row);
+        }
+        end_reset();
         return;
     }
     beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
@@ -110,9 +117,25 @@ void ListRows::clear_rows()
 {
     if (rows_.isEmpty())
         return;
-    beginResetModel();
+    begin_reset();
     rows_.clear();
     forget_index();
+    end_reset();
+}
+
+// A reset begun during a batch ends with the batch.
+void ListRows::begin_reset()
+{
+    if (!resetting_)
+        beginResetModel();
+    resetting_ = true;
+}
+
+void ListRows::end_reset()
+{
+    if (batch_depth_ > 0)
+        return;
+    resetting_ = false;
     endResetModel();
 }
 
@@ -132,7 +155,14 @@ void ListRows::begin_batch()
 
 void ListRows::end_batch()
 {
-    if (--batch_depth_ > 0 || changed_top_ < 0)
+    if (--batch_depth_ > 0)
+        return;
+    if (resetting_) {
+        changed_top_ = changed_bottom_ = changed_left_ = changed_right_ = -1;
+        end_reset(); // every row is laid out and painted afresh
+        return;
+    }
+    if (changed_top_ < 0)
         return;
     const QModelIndex top_left = index(changed_top_, changed_left_);
     const QModelIndex bottom_right = index(changed_bottom_, changed_right_);

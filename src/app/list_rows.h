@@ -12,7 +12,8 @@ using ListRow = QStringList;
 
 // The rows of one list view: a table of texts, with headers. A row holds at
 // most one text per column. Changes made inside a batch are announced
-// together when the batch ends, so that a view repaints once for them.
+// together when the batch ends, so that a view repaints once for them; rows
+// appended inside a batch make the views lay out every row afresh then.
 class ListRows : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -53,6 +54,8 @@ public:
 private:
     void fit(ListRow& row) const;
     void changed(int row, int first_column, int last_column);
+    void begin_reset();
+    void end_reset();
     void forget_index() const { index_.clear(); }
 
     QStringList headers_;
@@ -60,6 +63,7 @@ private:
 
     // The cells changed during the running batch, as one rectangle.
     int batch_depth_ = 0;
+    bool resetting_ = false;
     int changed_top_ = -1, changed_bottom_ = -1, changed_left_ = -1, changed_right_ = -1;
 
     mutable FirstRowIndex index_;

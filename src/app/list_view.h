@@ -48,7 +48,9 @@ public:
     int first_row_with(int column, const QString& text) const { return rows_->first_row_with(column, text); }
 
     // While a batch lives, changes of cells are held back and shown
-    // together when it ends: one repaint for the lot.
+    // together when it ends: one repaint for the lot. Rows appended during
+    // a batch (insert_row, append_rows) are laid out afresh when it ends,
+    // which also ends the selection: the way to fill a long list row by row.
     class Batch {
     public:
         explicit Batch(ListView& list);
