@@ -59,6 +59,7 @@ BareListWindow::BareListWindow(const QStringList& headers)
     view->setFont(list_font(16));
     view->verticalHeader()->hide();
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->hide();
 }
 
 BareConnection::BareConnection(const ConnectionSettings& settings)

@@ -35,7 +35,8 @@ private:
 };
 
 // A window of the program's size with one table at the place and in the
-// font of the program's lists.
+// font of the program's lists. The table is hidden at first: like the
+// program's list, it comes on screen with its first rows.
 class BareListWindow : public QWidget {
 public:
     explicit BareListWindow(const QStringList& headers);

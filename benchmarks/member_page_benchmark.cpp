@@ -113,7 +113,7 @@ Measures baseline(int members)
 {
     const QStringList headers{"卡号", "姓名", "手机号", "充值次数", "实付金额", "充值总额", "消费次数", "消费金额", "卡余额"};
     BareListWindow window(headers);
-    ms_until_painted(window.view->viewport(), [&] { window.show(); });
+    ms_until_painted(&window, [&] { window.show(); });
     BareConnection connection(test_server_settings());
     reset_peak_memory();
 
@@ -133,6 +133,7 @@ Measures baseline(int members)
                                 row[2] = from_gbk(QByteArrayView(fields[tel], static_cast<qsizetype>(lengths[tel])));
                             });
         window.rows->replace(members_rows);
+        window.view->show();
     });
     check(members_rows.size() == members, "the bare list lacks members");
 
