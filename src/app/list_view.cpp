@@ -88,10 +88,20 @@ int ListView::current_row() const
     return current.isValid() && selectionModel()->isSelected(current) ? current.row() : -1;
 }
 
+// Rows are reached through a column that is shown: a hidden one (column 0
+// of some lists) has no place on screen.
+QModelIndex ListView::shown_index(int row) const
+{
+    int column = 0;
+    while (column + 1 < column_count() && isColumnHidden(column))
+        ++column;
+    return rows_->index(row, column);
+}
+
 void ListView::set_current_row(int row)
 {
     // As the list does for a chosen row: it becomes current and the only selected row.
-    setCurrentIndex(rows_->index(row, 0));
+    setCurrentIndex(shown_index(row));
 }
 
 QList<int> ListView::selected_rows() const
@@ -134,7 +144,7 @@ void ListView::deselect_all()
 
 void ListView::bring_into_view(int row)
 {
-    const QModelIndex index = rows_->index(row, 0);
+    const QModelIndex index = shown_index(row);
     if (index.isValid())
         scrollTo(index);
 }

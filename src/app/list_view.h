@@ -74,6 +74,7 @@ protected:
                      const QList<int>& roles = {}) override;
 
 private:
+    QModelIndex shown_index(int row) const;
     void notice_chosen_row();
     void fit_rows_to_font();
 

@@ -150,6 +150,25 @@ private slots:
         QCOMPARE(list_->current_row(), 1);
         QCOMPARE(chosen.count(), 1);
         QCOMPARE(list_->cell(list_->current_row(), 0), QStringLiteral("18"));
+        list_->set_current_row(0);
+        QCOMPARE(list_->current_row(), 0);
+        QCOMPARE(chosen.count(), 2);
+    }
+
+    // A row far down comes into view when asked, and a key moves on from it.
+    void a_row_far_down_comes_into_view()
+    {
+        QList<QStringList> rows;
+        for (int card = 0; card < 500; ++card)
+            rows.append({QString::number(card)});
+        list_->append_rows(rows);
+        list_->set_current_row(400);
+        list_->bring_into_view(400);
+        QVERIFY(list_->viewport()->rect().contains(list_->visualRect(list_->model()->index(400, 0)).center()));
+        list_->setFocus();
+        QTest::keyClick(list_, Qt::Key_Down);
+        QCOMPARE(list_->current_row(), 401);
+        QCOMPARE(list_->selected_rows(), QList<int>({401}));
     }
 };
 
