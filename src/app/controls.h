@@ -1,5 +1,7 @@
 #pragma once
 
+#include "list_view.h"
+
 // The kinds of control the window is built from. Each bears the name its
 // handlers know it by as objectName and stands at a fixed position of its
 // parent; key codes are those the handlers test: 13 for Enter, 46 for Delete.
@@ -15,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTreeWidget>
 
 #include <functional>
 
@@ -96,47 +97,6 @@ class ShapeFrame : public QFrame {
     Q_OBJECT
 public:
     explicit ShapeFrame(QWidget* parent);
-};
-
-// A list of rows and columns ("report" style). Rows are counted from 0; the
-// current row is the one the user last chose, -1 when none is.
-class ListView : public QTreeWidget {
-    Q_OBJECT
-public:
-    ListView(const QStringList& headers, const QList<int>& widths, QWidget* parent);
-
-    int row_count() const { return topLevelItemCount(); }
-    int column_count() const { return columnCount(); }
-    int insert_row();
-    void append_rows(const QList<QStringList>& rows);
-    QString cell(int row, int column) const;
-    void set_cell(int row, int column, const QString& text);
-    QStringList row_texts(int row) const;
-    void clear_rows();
-
-    int current_row() const;
-    void set_current_row(int row);
-    QList<int> selected_rows() const;
-    void select_rows(const QList<int>& rows); // replaces the selection
-    void deselect_all();
-    void bring_into_view(int row);
-
-    // The first row from the top whose cell in the column holds exactly the
-    // text; -1 when none does. Looked up in an index that follows the rows.
-    int first_row_with(int column, const QString& text) const;
-
-signals:
-    void key_pressed(int code);
-    void row_chosen(int row);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    void forget_index() const { indexed_column_ = -1; }
-
-    mutable int indexed_column_ = -1;
-    mutable QHash<QString, int> index_;
 };
 
 // A list of texts each carrying a whole number.

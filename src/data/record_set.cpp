@@ -5,6 +5,7 @@
 
 #include <mysql.h>
 
+#include <cstring>
 #include <utility>
 
 RecordSet::RecordSet(MYSQL_RES* result)
@@ -14,8 +15,9 @@ RecordSet::RecordSet(MYSQL_RES* result)
         return;
     const unsigned int count = mysql_num_fields(result_);
     const MYSQL_FIELD* fields = mysql_fetch_fields(result_);
+    columns_.reserve(count);
     for (unsigned int i = 0; i < count; ++i)
-        columns_.insert(QByteArray(fields[i].name, fields[i].name_length), static_cast<int>(i));
+        columns_.append(QByteArray(fields[i].name, fields[i].name_length));
     seek(0);
 }
 
@@ -24,8 +26,10 @@ RecordSet::RecordSet(RecordSet&& other) noexcept
     , columns_(std::move(other.columns_))
     , row_(std::exchange(other.row_, nullptr))
     , lengths_(std::exchange(other.lengths_, nullptr))
-    , next_row_(std::exchange(other.next_row_, 0))
+    , current_(std::exchange(other.current_, -1))
+    , offsets_(std::move(other.offsets_))
 {
+    other.offsets_.clear();
 }
 
 RecordSet& RecordSet::operator=(RecordSet&& other) noexcept
@@ -36,7 +40,9 @@ RecordSet& RecordSet::operator=(RecordSet&& other) noexcept
         columns_ = std::move(other.columns_);
         row_ = std::exchange(other.row_, nullptr);
         lengths_ = std::exchange(other.lengths_, nullptr);
-        next_row_ = std::exchange(other.next_row_, 0);
+        current_ = std::exchange(other.current_, -1);
+        offsets_ = std::move(other.offsets_);
+        other.offsets_.clear();
     }
     return *this;
 }
@@ -53,29 +59,68 @@ int RecordSet::row_count() const
 
 void RecordSet::seek(int index)
 {
+    if (index == current_ && row_)
+        return;
     row_ = nullptr;
     lengths_ = nullptr;
-    if (!result_ || index < 0 || index >= row_count())
+    if (!result_ || index < 0 || index >= row_count()) {
+        current_ = -1;
         return;
-    // A seek walks the stored rows from the first; the next row needs none.
-    if (index != next_row_)
-        mysql_data_seek(result_, static_cast<unsigned long long>(index));
+    }
+    // Right after row n has been read, the stored result stands on row n + 1.
+    if (index != current_ + 1 || current_ < 0)
+        move_to(index);
     row_ = mysql_fetch_row(result_);
     lengths_ = row_ ? mysql_fetch_lengths(result_) : nullptr;
-    next_row_ = index + 1;
+    current_ = row_ ? index : -1;
+}
+
+// Puts the stored result before the row with this index.
+void RecordSet::move_to(int index)
+{
+    if (index == 0) {
+        mysql_data_seek(result_, 0);
+        return;
+    }
+    if (offsets_.empty()) {
+        const int count = row_count();
+        offsets_.reserve(static_cast<std::size_t>(count));
+        mysql_data_seek(result_, 0);
+        for (int n = 0; n < count; ++n) {
+            offsets_.push_back(mysql_row_tell(result_));
+            mysql_fetch_row(result_);
+        }
+    }
+    mysql_row_seek(result_, offsets_[static_cast<std::size_t>(index)]);
+}
+
+// Names share their beginnings ("user_..."), so the length and the last
+// character sort most of them out before the bytes are compared.
+int RecordSet::column_index(const char* column) const
+{
+    const std::size_t length = std::strlen(column);
+    if (length == 0)
+        return -1;
+    for (qsizetype i = 0; i < columns_.size(); ++i) {
+        const QByteArray& name = columns_[i];
+        if (static_cast<std::size_t>(name.size()) == length && name.back() == column[length - 1]
+            && std::memcmp(name.constData(), column, length) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 QString RecordSet::text(const char* column) const
 {
     if (!row_ || !lengths_)
         return {};
-    const auto found = columns_.constFind(QByteArray::fromRawData(column, qstrlen(column)));
-    if (found == columns_.cend())
+    const int found = column_index(column);
+    if (found < 0)
         return {};
-    const char* value = row_[*found];
+    const char* value = row_[found];
     if (!value)
         return {};
-    return from_gbk(QByteArray::fromRawData(value, static_cast<qsizetype>(lengths_[*found])));
+    return from_gbk(QByteArrayView(value, static_cast<qsizetype>(lengths_[found])));
 }
 
 qint64 RecordSet::integer(const char* column) const
@@ -91,5 +136,7 @@ void RecordSet::free()
     columns_.clear();
     row_ = nullptr;
     lengths_ = nullptr;
-    next_row_ = 0;
+    current_ = -1;
+    offsets_.clear();
+    offsets_.shrink_to_fit();
 }

@@ -1,16 +1,23 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
+#include <QList>
 #include <QString>
 
+#include <vector>
+
 typedef struct st_mysql_res MYSQL_RES;
+typedef struct st_mysql_rows MYSQL_ROWS;
 
 // The stored result of one query: its rows, its columns by name and a current
 // row, which is the first row right after the result is stored. A NULL value,
 // a column the result lacks or the lack of a current row read as the empty
 // text (0 as a whole number). The result is released when the record set is
 // freed or destroyed.
+//
+// Seeking costs the same whatever the order: the row after the current one
+// is the next in the stored result, the first row is its head, and any other
+// row is found through the offsets of all rows, taken once when first needed.
 class RecordSet {
 public:
     RecordSet() = default;
@@ -24,9 +31,8 @@ public:
     bool is_held() const { return result_ != nullptr; }
     int row_count() const;
 
-    // Makes the row with this index, counted from 0, the current row. The
-    // row after the current one comes straight from the result's cursor, so
-    // reading the rows in order costs one step a row.
+    // Makes the row with this index, counted from 0, the current row; an
+    // index outside the rows leaves none current.
     void seek(int index);
 
     QString text(const char* column) const;
@@ -35,9 +41,13 @@ public:
     void free();
 
 private:
+    int column_index(const char* column) const;
+    void move_to(int index);
+
     MYSQL_RES* result_ = nullptr;
-    QHash<QByteArray, int> columns_;
+    QList<QByteArray> columns_;
     char** row_ = nullptr;
     unsigned long* lengths_ = nullptr;
-    int next_row_ = 0; // the row the result's cursor gives next
+    int current_ = -1;                   // the index of row_, -1 while there is none
+    std::vector<MYSQL_ROWS*> offsets_;   // where each row starts, once taken
 };

@@ -42,13 +42,12 @@ void fill_totals(QPointer<MainWindow> window, const QStringList& card_numbers, Q
             return;
         hand_over(window, [window, results = std::move(batch), write] {
             ListView& members = *window->超级列表框_会员管理_会员列表;
-            members.setUpdatesEnabled(false); // one repaint for the whole batch
+            const ListView::Batch one_repaint(members);
             for (const auto& [card_number, totals] : results) {
                 const int row = members.first_row_with(0, card_number);
                 if (row >= 0)
                     write(members, row, totals);
             }
-            members.setUpdatesEnabled(true);
         });
         batch.clear();
         since_hand_over.restart();
@@ -63,13 +62,13 @@ void fill_totals(QPointer<MainWindow> window, const QStringList& card_numbers, Q
     hand_over_batch();
 }
 
+// Columns 3 to 8 of a visible row into the first twin row with its card
+// number; the two rows then share their texts where they agree throughout.
 void copy_row_totals(const ListView& from, int row, ListView& twin)
 {
     const int twin_row = twin.first_row_with(0, from.cell(row, 0));
-    if (twin_row < 0)
-        return;
-    for (int column = 3; column <= 8; ++column)
-        twin.set_cell(twin_row, column, from.cell(row, column));
+    if (twin_row >= 0)
+        twin.copy_cells(twin_row, from, row, 3, 8);
 }
 
 } // namespace
@@ -95,6 +94,7 @@ void load_member_lists(MainWindow& window)
     Statement statement = Statement("SELECT * FROM ").table("userlist").sql(" WHERE `user_del` <> 1");
     if (window.选择框_新纪录在最前->isChecked())
         statement.sql(" ORDER BY `user_id` DESC");
+    // Both lists hold the same rows, stored once until one of them changes.
     QList<QStringList> rows;
     {
         SharedConnectionLock hold;
@@ -104,23 +104,26 @@ void load_member_lists(MainWindow& window)
         MemberRecord record;
         for (int n = 1; n <= count; ++n) {
             read_member_row(record, n);
-            rows.append({record.user_id, record.user_name, record.user_tel});
+            rows.append({record.user_id, record.user_name, record.user_tel}); // columns 3 to 8 empty
         }
         free_current_record_set();
     }
     window.超级列表框_会员管理_会员列表->append_rows(rows);
-    window.超级列表框_会员管理_会员列表备用->append_rows(rows);
+    window.超级列表框_会员管理_会员列表备用->append_rows(std::move(rows));
 }
 
+// The worker takes the card numbers out of the rows as they stand now, on
+// its own thread: the window thread only hands it the shared rows.
 void start_member_totals_worker(MainWindow& window)
 {
-    const ListView* members = window.超级列表框_会员管理_会员列表;
-    QStringList card_numbers;
-    card_numbers.reserve(members->row_count());
-    for (int row = 0; row < members->row_count(); ++row)
-        card_numbers.append(members->cell(row, 0));
-    start_worker([receiver = QPointer<MainWindow>(&window), card_numbers] {
-        run_member_totals_worker(receiver, card_numbers);
+    start_worker([receiver = QPointer<MainWindow>(&window),
+                  rows = window.超级列表框_会员管理_会员列表->all_rows()]() mutable {
+        QStringList card_numbers;
+        card_numbers.reserve(rows.size());
+        for (const QStringList& row : std::as_const(rows))
+            card_numbers.append(row.value(0));
+        rows = {}; // the rows may go with the next load, whatever the worker still does
+        run_member_totals_worker(receiver, std::move(card_numbers));
     });
 }
 
@@ -150,6 +153,7 @@ void copy_totals_to_twin_list(MainWindow& window, bool selected_only)
 {
     const ListView& members = *window.超级列表框_会员管理_会员列表;
     ListView& twin = *window.超级列表框_会员管理_会员列表备用;
+    const ListView::Batch one_repaint(twin);
     if (selected_only) {
         const int row = members.current_row();
         if (row >= 0)

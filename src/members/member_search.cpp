@@ -35,11 +35,15 @@ void filter_member_list(MainWindow& window)
         select_matching_rows(twin, text, 2);
 
     // A text of neither kind shows what the last letter or digit search chose.
+    // The rows are shared with the twin, not copied.
+    const QList<int> chosen = twin.selected_rows();
+    const QList<QStringList> twin_rows = twin.all_rows();
     QList<QStringList> rows;
-    for (int row : twin.selected_rows())
-        rows.append(twin.row_texts(row));
+    rows.reserve(chosen.size());
+    for (int row : chosen)
+        rows.append(twin_rows[row]);
     members.clear_rows();
-    members.append_rows(rows);
+    members.append_rows(std::move(rows));
 }
 
 bool is_all_letters(const QString& text)

@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(window->时钟1->interval(), 200);
         QVERIFY(!window->选择框_新纪录在最前->isChecked());
         QVERIFY(window->超级列表框_会员管理_会员列表->font().pixelSize() == 16);
-        QCOMPARE(window->超级列表框_会员管理_会员列表->headerItem()->text(8), QStringLiteral("卡余额"));
+        QCOMPARE(window->超级列表框_会员管理_会员列表->header_text(8), QStringLiteral("卡余额"));
         QTRY_VERIFY(!QFile::exists(settings_file_path()));
         QTest::qWait(100);
         QVERIFY(!QFile::exists(settings_file_path()));

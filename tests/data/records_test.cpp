@@ -1,3 +1,4 @@
+#include "db_connection.h"
 #include "records.h"
 #include "shared_connection.h"
 #include "statement.h"
@@ -91,6 +92,60 @@ private slots:
         QCOMPARE(cost.xm_money, QStringLiteral("60"));
         QCOMPARE(cost.boss_id, QStringLiteral("1"));
         free_current_record_set();
+    }
+
+    // A listing reads forward, a caller may read one row only, and a reader
+    // may start again from the top: each row reads as itself in any order.
+    void rows_read_in_any_order_data()
+    {
+        QTest::addColumn<QList<int>>("order");
+        QTest::newRow("forward") << QList<int>{1, 2, 3, 4, 5, 6};
+        QTest::newRow("a single row") << QList<int>{4};
+        QTest::newRow("the last row alone") << QList<int>{6};
+        QTest::newRow("again from the start") << QList<int>{1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6};
+        QTest::newRow("half, then from the start") << QList<int>{1, 2, 3, 1, 2, 3, 4, 5, 6};
+        QTest::newRow("backwards") << QList<int>{6, 5, 4, 3, 2, 1};
+        QTest::newRow("jumps and repeats") << QList<int>{3, 1, 6, 2, 2, 5, 4};
+    }
+
+    void rows_read_in_any_order()
+    {
+        QFETCH(QList<int>, order);
+        const QStringList names{"张三", "李四", "王芳", "O'Neil", "", "赵森"};
+        for (int card = 1; card <= names.size(); ++card)
+            add_member_row(QString::number(card), names[card - 1], QStringLiteral("138%1").arg(card));
+        SharedConnectionLock hold;
+        QCOMPARE(run_select(Statement("SELECT * FROM userlist ORDER BY user_id")), names.size());
+        MemberRecord record;
+        for (const int n : order) {
+            read_member_row(record, n);
+            QCOMPARE(record.user_id, QString::number(n));
+            QCOMPARE(record.user_name, names[n - 1]);
+            QCOMPARE(record.user_tel, QStringLiteral("138%1").arg(n));
+        }
+        free_current_record_set();
+    }
+
+    // Outside the rows there is no current row; the next seek finds its row again.
+    void no_row_outside_the_rows()
+    {
+        for (const char* card : {"1", "2", "3"})
+            add_member_row(card, "会员", "");
+        DbConnection connection = DbConnection::connect(test_server_settings());
+        QVERIFY(connection.execute(Statement("SELECT user_id FROM userlist ORDER BY user_id")));
+        RecordSet rows = connection.store_result();
+        QCOMPARE(rows.text("user_id"), QStringLiteral("1")); // the first row, right after storing
+        for (const int outside : {3, -1, 100}) {
+            rows.seek(outside);
+            QCOMPARE(rows.text("user_id"), QString());
+            QCOMPARE(rows.integer("user_id"), 0);
+        }
+        rows.seek(1);
+        QCOMPARE(rows.text("user_id"), QStringLiteral("2"));
+        rows.seek(2);
+        QCOMPARE(rows.text("user_id"), QStringLiteral("3"));
+        rows.seek(0);
+        QCOMPARE(rows.text("user_id"), QStringLiteral("1"));
     }
 
     // A reader on a result that lacks some of its columns empties those fields.

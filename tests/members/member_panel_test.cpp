@@ -482,6 +482,77 @@ private slots:
                  QStringLiteral("120"));
     }
 
+    // Whichever way the operator chooses another member while the top-up
+    // panel is open, the row event finds that member chosen (current and
+    // selected) and the panel turns to them.
+    void chosen_member_reaches_the_open_panel_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("mouse") << "mouse";
+        QTest::newRow("down arrow") << "key";
+        QTest::newRow("code") << "code";
+    }
+
+    void chosen_member_reaches_the_open_panel()
+    {
+        QFETCH(QString, way);
+        open_page();
+        ListView* members = w().超级列表框_会员管理_会员列表;
+        click_row(members, 0);
+        click(window_.get(), "按钮_充值");
+        QCOMPARE(panel_texts(), QStringList({"1", "张三", "13800001111", "", ""}));
+
+        QList<QPair<int, int>> seen; // the chosen row and the current row when the event came
+        QList<QList<int>> selected;
+        connect(members, &ListView::row_chosen, this, [&](int row) {
+            seen.append({row, members->current_row()});
+            selected.append(members->selected_rows());
+        });
+        if (way == u"mouse") {
+            click_row(members, 1);
+        } else if (way == u"key") {
+            members->setFocus();
+            QTest::keyClick(members, Qt::Key_Down);
+        } else {
+            members->set_current_row(1);
+        }
+        QCOMPARE(seen, (QList<QPair<int, int>>{{1, 1}}));
+        QCOMPARE(selected, QList<QList<int>>{{1}});
+        QCOMPARE(members->current_row(), 1);
+        QCOMPARE(panel_texts(), QStringList({"2", "李四", "13912345678", "", ""}));
+        QVERIFY(!w().编辑框_新增会员_姓名->isEnabled());
+    }
+
+    // With the panel open for one member, the operator clicks another and
+    // tops up: the top-up is stored for the one clicked, and that member's
+    // row shows the new figures in both lists.
+    void top_up_after_a_click_goes_to_the_clicked_member()
+    {
+        add_member_row("3", "王芳", "13687654321");
+        add_pay_row("2", "50", "");
+        add_pay_row("3", "10", "");
+        open_page();
+        ListView* members = w().超级列表框_会员管理_会员列表;
+        click_row(members, 2);
+        click(window_.get(), "按钮_充值");
+        type_into(window_.get(), "编辑框_新增会员_充值金额", "7");
+        click_row(members, 1);
+        type_into(window_.get(), "编辑框_新增会员_充值金额", "100");
+        BalloonRecorder balloons;
+        confirm();
+        QCOMPARE(balloons.last().text, QStringLiteral("充值成功"));
+        QCOMPARE(query_column(Statement("SELECT user_id FROM paylist WHERE pay_money = ").value("100"), "user_id"),
+                 QStringList{"2"});
+        QCOMPARE(query_column(Statement("SELECT user_name FROM paylist WHERE pay_money = ").value("100"), "user_name"),
+                 QStringList{"李四"});
+        const QStringList topped_up{"2", "李四", "13912345678", "2", "150", "150", "", "", "150"};
+        QCOMPARE(members->row_texts(1), topped_up);
+        QCOMPARE(w().超级列表框_会员管理_会员列表备用->row_texts(1), topped_up);
+        const QStringList untouched{"3", "王芳", "13687654321", "1", "10", "10", "", "", "10"};
+        QCOMPARE(members->row_texts(2), untouched);
+        QCOMPARE(w().超级列表框_会员管理_会员列表备用->row_texts(2), untouched);
+    }
+
     void zero_top_up_does_nothing_data()
     {
         QTest::addColumn<QString>("amount");

@@ -75,6 +75,17 @@ std::unique_ptr<MainWindow> open_member_page()
     return window;
 }
 
+void click_row(ListView* list, int row)
+{
+    int column = 0; // the first column shown
+    while (column + 1 < list->column_count() && list->isColumnHidden(column))
+        ++column;
+    const QRect rect = list->visualRect(list->model()->index(row, column));
+    if (!list->viewport()->rect().contains(rect.center()))
+        qFatal("row %d of %s is not on screen", row, qPrintable(list->objectName()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+}
+
 QStringList column_texts(const ListView* list, int column)
 {
     QStringList texts;

@@ -29,6 +29,9 @@ std::unique_ptr<MainWindow> open_logged_in_window();
 // Logged in, on the member page with the lists loaded and their totals in.
 std::unique_ptr<MainWindow> open_member_page();
 
+// Clicks a row of a list with the mouse, where the row stands on screen.
+void click_row(ListView* list, int row);
+
 // The texts of one column of a list, top to bottom.
 QStringList column_texts(const ListView* list, int column);
 

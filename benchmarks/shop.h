@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The shop at a size: that many members (cards 1 to n, names of two
+// characters, phones 138 followed by the card number), each with ten
+// top-ups and ten checkouts, and one operator to log in with.
+void fill_shop(int members);
+
+constexpr int records_per_member = 10;
+inline const QString benchmark_operator = QStringLiteral("13900000001");
+inline const QString benchmark_password = QStringLiteral("secret");

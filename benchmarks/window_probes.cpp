@@ -1,0 +1,134 @@
+#include "window_probes.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+double ms_since(const QElapsedTimer& start)
+{
+    return static_cast<double>(start.nsecsElapsed()) / 1e6;
+}
+
+PauseProbe::PauseProbe()
+{
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setInterval(5);
+    connect(&timer_, &QTimer::timeout, this, &PauseProbe::tick);
+}
+
+void PauseProbe::start()
+{
+    longest_ns_ = 0;
+    since_tick_.start();
+    timer_.start();
+}
+
+void PauseProbe::stop()
+{
+    tick();
+    timer_.stop();
+}
+
+void PauseProbe::tick()
+{
+    longest_ns_ = std::max(longest_ns_, since_tick_.nsecsElapsed());
+    since_tick_.restart();
+}
+
+namespace {
+
+class PaintWatcher : public QObject {
+public:
+    explicit PaintWatcher(QWidget* widget)
+        : widget_(widget)
+    {
+        widget_->installEventFilter(this);
+    }
+    ~PaintWatcher() override { widget_->removeEventFilter(this); }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget_ && event->type() == QEvent::Paint)
+            painted = true; // the paint itself follows, before the loop looks again
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+};
+
+} // namespace
+
+void run_event_loop_until(const std::function<bool()>& done, int timeout_ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    QTimer heartbeat; // so that the loop looks at the time now and then
+    heartbeat.start(100);
+    while (!done()) {
+        if (waited.elapsed() > timeout_ms) {
+            std::fprintf(stderr, "gave up waiting after %d ms\n", timeout_ms);
+            std::exit(2);
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+double ms_until_painted(QWidget* widget, const std::function<void()>& action)
+{
+    PaintWatcher watcher(widget);
+    QElapsedTimer since;
+    since.start();
+    action();
+    run_event_loop_until([&] { return watcher.painted; }, 60000);
+    return ms_since(since);
+}
+
+void reset_peak_memory()
+{
+    // Linux: writing 5 resets the high-water mark of resident memory.
+    QFile clear_refs(QStringLiteral("/proc/self/clear_refs"));
+    if (clear_refs.open(QIODevice::WriteOnly))
+        clear_refs.write("5");
+}
+
+double peak_memory_mib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+BenchmarkApplication::BenchmarkApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool BenchmarkApplication::notify(QObject* receiver, QEvent* event)
+{
+    // A worker's results reach the window thread as calls queued for the
+    // application object.
+    if (receiver != this || event->type() != QEvent::MetaCall)
+        return QApplication::notify(receiver, event);
+    QElapsedTimer took;
+    took.start();
+    const bool handled = QApplication::notify(receiver, event);
+    hand_over_ms_.append(ms_since(took));
+    return handled;
+}
+
+QList<double> BenchmarkApplication::take_hand_over_times()
+{
+    return std::exchange(hand_over_ms_, {});
+}

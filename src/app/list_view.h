@@ -1,0 +1,84 @@
+#pragma once
+
+#include "list_rows.h"
+
+#include <QTableView>
+
+// A list of rows and columns ("report" style): a view over rows of texts.
+// Rows are counted from 0; the current row is the one the user last chose
+// and that is selected, -1 when none is. Several rows may be selected.
+class ListView : public QTableView {
+    Q_OBJECT
+public:
+    ListView(const QStringList& headers, const QList<int>& widths, QWidget* parent);
+    ~ListView() override;
+
+    // The column headers and, where given, their widths in pixels.
+    void set_columns(const QStringList& headers, const QList<int>& widths = {});
+    QString header_text(int column) const;
+    // The names a tree widget gives these, for code written against one.
+    void setHeaderLabels(const QStringList& headers) { set_columns(headers); }
+    QHeaderView* header() const { return horizontalHeader(); }
+
+    int row_count() const { return rows_->row_count(); }
+    int column_count() const { return rows_->column_count(); }
+    int insert_row(); // an empty row at the end; its index
+    void append_rows(QList<QStringList> rows);
+    QString cell(int row, int column) const { return rows_->cell(row, column); }
+    void set_cell(int row, int column, const QString& text) { rows_->set_cell(row, column, text); }
+    // Every text of the row, one per column.
+    QStringList row_texts(int row) const;
+    void clear_rows() { rows_->clear_rows(); }
+    // Every row as it stands, shared with the list: a copy costs nothing
+    // until one side changes, and may be read on another thread.
+    QList<QStringList> all_rows() const { return rows_->rows(); }
+
+    // Copies columns first to last of a row of another list into a row of
+    // this one; rows that then agree throughout share their storage.
+    void copy_cells(int row, const ListView& from, int from_row, int first_column, int last_column);
+
+    int current_row() const;
+    void set_current_row(int row); // -1 chooses none
+    QList<int> selected_rows() const; // top to bottom
+    void select_rows(const QList<int>& rows); // replaces the selection, in one step
+    void deselect_all();
+    void bring_into_view(int row);
+
+    // The first row from the top whose cell in the column holds exactly the
+    // text; -1 when none does. Looked up in an index that follows the rows.
+    int first_row_with(int column, const QString& text) const { return rows_->first_row_with(column, text); }
+
+    // While a batch lives, changes of cells are held back and shown
+    // together when it ends: one repaint for the lot. Rows appended during
+    // a batch (insert_row, append_rows) are laid out afresh when it ends,
+    // which also ends the selection: the way to fill a long list row by row.
+    class Batch {
+    public:
+        explicit Batch(ListView& list);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        ListRows& rows_;
+    };
+
+signals:
+    void key_pressed(int code);
+    // The user (or code) chose another row: it is current and selected.
+    void row_chosen(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dataChanged(const QModelIndex& top_left, const QModelIndex& bottom_right,
+                     const QList<int>& roles = {}) override;
+
+private:
+    QModelIndex shown_index(int row) const;
+    void notice_chosen_row();
+    void fit_rows_to_font();
+
+    ListRows* rows_;
+    int chosen_row_ = -1;
+};
