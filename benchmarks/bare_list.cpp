@@ -49,17 +49,25 @@ QVariant BareRows::headerData(int section, Qt::Orientation orientation, int role
 }
 
 BareListWindow::BareListWindow(const QStringList& headers)
-    : view(new QTableView(this))
-    , rows(new BareRows(headers))
 {
     resize(1000, 700);
-    rows->setParent(view);
-    view->setModel(rows);
-    view->setGeometry(32, 265, 950, 432);
-    view->setFont(list_font(16));
-    view->verticalHeader()->hide();
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->hide();
+    const BareTable first = add_table(headers);
+    view = first.view;
+    rows = first.rows;
+}
+
+BareTable BareListWindow::add_table(const QStringList& headers)
+{
+    auto* table = new QTableView(this);
+    auto* table_rows = new BareRows(headers);
+    table_rows->setParent(table);
+    table->setModel(table_rows);
+    table->setGeometry(32, 265, 950, 432);
+    table->setFont(list_font(16));
+    table->verticalHeader()->hide();
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->hide();
+    return {table, table_rows};
 }
 
 BareConnection::BareConnection(const ConnectionSettings& settings)

@@ -34,6 +34,12 @@ private:
     QList<QStringList> rows_;
 };
 
+// A table view over its rows.
+struct BareTable {
+    QTableView* view;
+    BareRows* rows;
+};
+
 // A window of the program's size with one table at the place and in the
 // font of the program's lists. The table is hidden at first: like the
 // program's list, it comes on screen with its first rows.
@@ -42,6 +48,9 @@ public:
     explicit BareListWindow(const QStringList& headers);
     QTableView* view;
     BareRows* rows;
+
+    // One more table at the same place, hidden, as on another page.
+    BareTable add_table(const QStringList& headers);
 };
 
 // One connection straight through the client library, with the program's
@@ -58,6 +67,8 @@ public:
     bool each_row(const Statement& statement, const std::function<void(char** fields, unsigned long* lengths)>& row);
     // The index of a column in the last stored result, -1 when it lacks it.
     int column(const char* name) const;
+    // The number of columns of the last stored result.
+    int column_count() const { return static_cast<int>(columns_.size()); }
 
 private:
     MYSQL* handle_;

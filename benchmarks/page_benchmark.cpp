@@ -220,8 +220,9 @@ int run_page_benchmarks(int argc, char* argv[])
     if (!options.side.isEmpty())
         return run_turn(options, argc, argv);
 
+    // The driver only fills the shop and starts the turns: it opens no
+    // window, and each turn prepares its own application.
     QCoreApplication application(argc, argv);
-    prepare_window_tests();
     set_connection_settings(test_server_settings());
     QTextStream out(stdout);
     // Per page and figure: the results at each size, for the growth lines.
@@ -238,7 +239,8 @@ int run_page_benchmarks(int argc, char* argv[])
         }
     }
 
-    // Figures that should grow with the members in proportion: their cost per member at each size.
+    // Figures that should grow with the members in proportion: their cost per member (or per record) at
+    // each size.
     for (const PageBenchmark& page : registry()) {
         const QMap<int, Results>& sizes = by_size.value(page.name);
         if (sizes.size() < 2)
@@ -246,15 +248,16 @@ int run_page_benchmarks(int argc, char* argv[])
         for (const Figure& figure : page.figures) {
             if (!figure.per_member)
                 continue;
-            out << "\n" << page.name << ", " << figure.label << ", per member:";
+            out << "\n" << page.name << ", " << figure.label << ", per " << page.growth_unit << ":";
             for (auto it = sizes.cbegin(); it != sizes.cend(); ++it) {
+                const int count = it.key() * page.growth_per_member;
                 const PageResult result = it.value().value(figure.key);
-                const auto per_member = [&](std::optional<double> value) {
-                    return value ? QString::number(*value * 1000 / it.key(), 'f', 2) + QStringLiteral(" µs")
+                const auto per_unit = [&](std::optional<double> value) {
+                    return value ? QString::number(*value * 1000 / count, 'f', 2) + QStringLiteral(" µs")
                                  : QStringLiteral("-");
                 };
-                out << "  " << with_thousands(it.key()) << ": program " << per_member(result.program)
-                    << ", baseline " << per_member(result.baseline) << ";";
+                out << "  " << with_thousands(count) << " " << page.growth_unit << "s: program "
+                    << per_unit(result.program) << ", baseline " << per_unit(result.baseline) << ";";
             }
             out << "\n";
         }

@@ -9,7 +9,7 @@
 //
 // A page joins by defining a PageBenchmark and registering it:
 //
-//   const RegisterPageBenchmark registered(top_up_page_benchmark);
+//   const RegisterPageBenchmark registered(record_pages_benchmark);
 
 #include <QList>
 #include <QMap>
@@ -31,7 +31,8 @@ struct Figure {
     // ... or at most this much, depending on the number of members.
     std::function<double(int members)> most;
     // A figure that should grow in proportion to the members (a figure in
-    // ms): its cost per member is printed for each size.
+    // ms): its cost per member (or per the page's growth unit) is printed
+    // for each size.
     bool per_member = false;
 };
 
@@ -42,6 +43,10 @@ struct PageBenchmark {
     // returns what it measured. A figure a side leaves out shows as "-".
     std::function<Measures(int members)> program;
     std::function<Measures(int members)> baseline;
+    // What the growing figures grow with, and how many of it each member
+    // brings: a page of records lists ten of them per member.
+    QString growth_unit = QStringLiteral("member");
+    int growth_per_member = 1;
 };
 
 class RegisterPageBenchmark {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <utility>
 
@@ -118,8 +119,9 @@ BenchmarkApplication::BenchmarkApplication(int& argc, char** argv)
 bool BenchmarkApplication::notify(QObject* receiver, QEvent* event)
 {
     // A worker's results reach the window thread as calls queued for the
-    // application object.
-    if (receiver != this || event->type() != QEvent::MetaCall)
+    // program's queue of routines for the window thread, one call each.
+    if (event->type() != QEvent::MetaCall
+        || std::strcmp(receiver->metaObject()->className(), "WindowThreadQueue") != 0)
         return QApplication::notify(receiver, event);
     QElapsedTimer took;
     took.start();

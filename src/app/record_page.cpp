@@ -4,6 +4,7 @@
 #include "integer_value.h"
 
 #include <QSignalBlocker>
+#include <QStringBuilder>
 #include <QtNumeric>
 
 #include <limits>
@@ -40,9 +41,17 @@ void add_amount(qint64& sum, const QString& amount)
         sum = value < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
 }
 
+// A listing shows few operators, mostly the same one row after row: the cell
+// of the last operator is shared with the rows that repeat it, not made
+// again for each.
 QString operator_cell(const QString& boss_id, const QString& boss_name)
 {
-    return u'[' + boss_id + u']' + boss_name;
+    thread_local struct {
+        QString boss_id, boss_name, cell;
+    } last;
+    if (last.cell.isNull() || boss_id != last.boss_id || boss_name != last.boss_name)
+        last = {boss_id, boss_name, u'[' % boss_id % u']' % boss_name};
+    return last.cell;
 }
 
 void install_record_page(MainWindow& window, const RecordPageKind& kind, const RecordPageRoutines& routines)

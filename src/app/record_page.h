@@ -29,6 +29,18 @@ void add_amount(qint64& sum, const QString& amount);
 // "[" + boss_id + "]" + boss_name: the operator column of both lists.
 QString operator_cell(const QString& boss_id, const QString& boss_name);
 
+// A list row of these texts in their order, in one allocation. The texts
+// are taken by reference and moved in where given as temporaries or with
+// std::move, so nothing moves before every argument has been worked out.
+template <typename... Texts>
+QStringList list_row(Texts&&... texts)
+{
+    QStringList row;
+    row.reserve(sizeof...(Texts));
+    (row.append(std::forward<Texts>(texts)), ...);
+    return row;
+}
+
 // The two query kinds that a page keeps in its hidden box.
 extern const QString all_members_query;    // "所有用户"
 extern const QString current_member_query; // "当前用户"
@@ -120,17 +132,20 @@ void show_record_listing(MainWindow& window, const RecordPageKind& kind, ListVie
                          const RecordSums& sums);
 
 // How a page reads its rows: the row reader of its record type, the cells
-// of a list row, and the amounts that its summary adds up.
+// of a list row, and the amounts that its summary adds up. The cells take
+// the record's texts rather than copy them: the next read_row fills every
+// field afresh.
 template <typename Record>
 struct RecordColumns {
     void (*read_row)(Record& record, int n);
-    QStringList (*cells)(const Record& record);
+    QStringList (*take_cells)(Record& record);
     void (*add_amounts)(const Record& record, RecordSums& sums);
 };
 
 // Empties the list, runs the page's query, reads the rows of the result in
 // order into one record, and shows them all at once with the summary. A
-// failed statement lists nothing and sums nothing.
+// failed statement lists nothing and sums nothing. Each row is summed
+// before its cells take the record's texts.
 template <typename Record>
 void fill_record_list(MainWindow& window, const RecordPageKind& kind, const RecordColumns<Record>& columns,
                       ListView& list, const RecordFilter& filter)
@@ -147,8 +162,8 @@ void fill_record_list(MainWindow& window, const RecordPageKind& kind, const Reco
         Record record; // one record serves for every row
         for (int n = 1; n <= count; ++n) {
             columns.read_row(record, n);
-            rows.append(columns.cells(record));
             columns.add_amounts(record, sums);
+            rows.append(columns.take_cells(record));
         }
         free_current_record_set();
     }

@@ -5,6 +5,7 @@
 #include "records.h"
 
 #include <QCursor>
+#include <QStringBuilder>
 
 namespace {
 
@@ -19,14 +20,14 @@ QString cost_notes_cell(const CostRecord& cost)
 {
     if (!cost.xm_id.isEmpty())
         return cost.cost_notes;
-    return cost.xm_name + twenty_blanks + QStringLiteral("\r\n") + cost.cost_notes;
+    return cost.xm_name % twenty_blanks % QStringLiteral("\r\n") % cost.cost_notes;
 }
 
-QStringList cost_cells(const CostRecord& cost)
+QStringList take_cost_cells(CostRecord& cost)
 {
-    return {cost.cost_id,    cost.user_id,           cost.user_name,
-            cost.cost_date,  cost.xm_name,           cost.xm_money,
-            cost.cost_money, cost_notes_cell(cost),  operator_cell(cost.boss_id, cost.boss_name)};
+    return list_row(std::move(cost.cost_id), std::move(cost.user_id), std::move(cost.user_name),
+                    std::move(cost.cost_date), std::move(cost.xm_name), std::move(cost.xm_money),
+                    std::move(cost.cost_money), cost_notes_cell(cost), operator_cell(cost.boss_id, cost.boss_name));
 }
 
 // What the cards were charged, not what the items cost.
@@ -35,7 +36,7 @@ void add_cost_amounts(const CostRecord& cost, RecordSums& sums)
     add_amount(sums[0], cost.cost_money);
 }
 
-const RecordColumns<CostRecord> cost_columns{read_cost_row, cost_cells, add_cost_amounts};
+const RecordColumns<CostRecord> cost_columns{read_cost_row, take_cost_cells, add_cost_amounts};
 
 } // namespace
 

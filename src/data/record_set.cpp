@@ -18,17 +18,21 @@ RecordSet::RecordSet(MYSQL_RES* result)
     columns_.reserve(count);
     for (unsigned int i = 0; i < count; ++i)
         columns_.append(QByteArray(fields[i].name, fields[i].name_length));
+    last_texts_.resize(count);
     seek(0);
 }
 
 RecordSet::RecordSet(RecordSet&& other) noexcept
     : result_(std::exchange(other.result_, nullptr))
     , columns_(std::move(other.columns_))
+    , last_texts_(std::move(other.last_texts_))
+    , next_column_(std::exchange(other.next_column_, 0))
     , row_(std::exchange(other.row_, nullptr))
     , lengths_(std::exchange(other.lengths_, nullptr))
     , current_(std::exchange(other.current_, -1))
     , offsets_(std::move(other.offsets_))
 {
+    other.last_texts_.clear();
     other.offsets_.clear();
 }
 
@@ -38,6 +42,9 @@ RecordSet& RecordSet::operator=(RecordSet&& other) noexcept
         free();
         result_ = std::exchange(other.result_, nullptr);
         columns_ = std::move(other.columns_);
+        last_texts_ = std::move(other.last_texts_);
+        other.last_texts_.clear();
+        next_column_ = std::exchange(other.next_column_, 0);
         row_ = std::exchange(other.row_, nullptr);
         lengths_ = std::exchange(other.lengths_, nullptr);
         current_ = std::exchange(other.current_, -1);
@@ -95,17 +102,22 @@ void RecordSet::move_to(int index)
 }
 
 // Names share their beginnings ("user_..."), so the length and the last
-// character sort most of them out before the bytes are compared.
+// character sort most of them out before the bytes are compared. The search
+// begins at the column after the last one found and goes round once.
 int RecordSet::column_index(const char* column) const
 {
     const std::size_t length = std::strlen(column);
-    if (length == 0)
+    const int count = static_cast<int>(columns_.size());
+    if (length == 0 || count == 0)
         return -1;
-    for (qsizetype i = 0; i < columns_.size(); ++i) {
+    for (int looked = 0, i = next_column_ < count ? next_column_ : 0; looked < count;
+         ++looked, i = i + 1 < count ? i + 1 : 0) {
         const QByteArray& name = columns_[i];
         if (static_cast<std::size_t>(name.size()) == length && name.back() == column[length - 1]
-            && std::memcmp(name.constData(), column, length) == 0)
-            return static_cast<int>(i);
+            && std::memcmp(name.constData(), column, length) == 0) {
+            next_column_ = i + 1;
+            return i;
+        }
     }
     return -1;
 }
@@ -120,7 +132,12 @@ QString RecordSet::text(const char* column) const
     const char* value = row_[found];
     if (!value)
         return {};
-    return from_gbk(QByteArrayView(value, static_cast<qsizetype>(lengths_[found])));
+    const unsigned long length = lengths_[found];
+    LastText& last = last_texts_[static_cast<std::size_t>(found)];
+    if (last.bytes && last.length == length && std::memcmp(last.bytes, value, length) == 0)
+        return last.text;
+    last = {value, length, from_gbk(QByteArrayView(value, static_cast<qsizetype>(length)))};
+    return last.text;
 }
 
 qint64 RecordSet::integer(const char* column) const
@@ -134,6 +151,8 @@ void RecordSet::free()
         mysql_free_result(result_);
     result_ = nullptr;
     columns_.clear();
+    last_texts_.clear();
+    next_column_ = 0;
     row_ = nullptr;
     lengths_ = nullptr;
     current_ = -1;

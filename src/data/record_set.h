@@ -18,6 +18,12 @@ typedef struct st_mysql_rows MYSQL_ROWS;
 // Seeking costs the same whatever the order: the row after the current one
 // is the next in the stored result, the first row is its head, and any other
 // row is found through the offsets of all rows, taken once when first needed.
+//
+// Reading a row costs the same however many columns the result has: a row
+// reader reads the columns in the order of the table, so the column after
+// the last one read is looked at first. A value that repeats the one last
+// read from its column (the same operator or amount row after row) is not
+// decoded again: the text read then is shared.
 class RecordSet {
 public:
     RecordSet() = default;
@@ -44,8 +50,18 @@ private:
     int column_index(const char* column) const;
     void move_to(int index);
 
+    // The text last read from a column, and where its bytes lie in the
+    // stored result.
+    struct LastText {
+        const char* bytes = nullptr;
+        unsigned long length = 0;
+        QString text;
+    };
+
     MYSQL_RES* result_ = nullptr;
     QList<QByteArray> columns_;
+    mutable std::vector<LastText> last_texts_; // one per column
+    mutable int next_column_ = 0;              // the column after the last one found
     char** row_ = nullptr;
     unsigned long* lengths_ = nullptr;
     int current_ = -1;                   // the index of row_, -1 while there is none

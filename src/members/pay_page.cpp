@@ -5,10 +5,11 @@
 
 namespace {
 
-QStringList pay_cells(const PayRecord& pay)
+QStringList take_pay_cells(PayRecord& pay)
 {
-    return {pay.pay_id,    pay.user_id,   pay.user_name,  pay.pay_time,  pay.pay_money,
-            pay.pay_give,  pay.pay_total, pay.pay_method, pay.pay_notes, operator_cell(pay.boss_id, pay.boss_name)};
+    return list_row(std::move(pay.pay_id), std::move(pay.user_id), std::move(pay.user_name), std::move(pay.pay_time),
+                    std::move(pay.pay_money), std::move(pay.pay_give), std::move(pay.pay_total),
+                    std::move(pay.pay_method), std::move(pay.pay_notes), operator_cell(pay.boss_id, pay.boss_name));
 }
 
 void add_pay_amounts(const PayRecord& pay, RecordSums& sums)
@@ -18,7 +19,7 @@ void add_pay_amounts(const PayRecord& pay, RecordSums& sums)
     add_amount(sums[2], pay.pay_total);
 }
 
-const RecordColumns<PayRecord> pay_columns{read_pay_row, pay_cells, add_pay_amounts};
+const RecordColumns<PayRecord> pay_columns{read_pay_row, take_pay_cells, add_pay_amounts};
 
 QString pay_summary(qsizetype count, const RecordSums& sums)
 {

@@ -1,4 +1,5 @@
 #include "db_connection.h"
+#include "record_set.h"
 #include "records.h"
 #include "shared_connection.h"
 #include "statement.h"
@@ -146,6 +147,46 @@ private slots:
         QCOMPARE(rows.text("user_id"), QStringLiteral("3"));
         rows.seek(0);
         QCOMPARE(rows.text("user_id"), QStringLiteral("1"));
+    }
+
+    // A value that repeats the one above it, one of the same length with
+    // other bytes, and an empty or NULL value between two equal ones each read
+    // as themselves, whatever the order in which the columns are read.
+    void values_of_neighbouring_rows_data()
+    {
+        QTest::addColumn<QByteArrayList>("columns");
+        QTest::newRow("in the table's order") << QByteArrayList{"xm_id", "xm_name", "xm_del", "xm_money", "xm_notes"};
+        QTest::newRow("backwards") << QByteArrayList{"xm_notes", "xm_money", "xm_del", "xm_name", "xm_id"};
+        QTest::newRow("one twice, others left out") << QByteArrayList{"xm_money", "xm_money", "xm_notes", "xm_name"};
+        QTest::newRow("a column the result lacks between") << QByteArrayList{"xm_name", "boss_id", "xm_notes", "xm_name"};
+    }
+
+    void values_of_neighbouring_rows()
+    {
+        QFETCH(QByteArrayList, columns);
+        // 足浴 and 足疗 are both four bytes in GBK.
+        const QList<QStringList> rows{{"足浴", "30", "热门"}, {"足浴", "30", "热门"}, {"足疗", "30", {}},
+                                      {"足疗", "40", "热门"}, {"足浴", "", "热门"},  {"足浴", "30", "热门"}};
+        for (const QStringList& row : rows) {
+            Statement insert("INSERT INTO xmlist(xm_name,xm_money,xm_notes) VALUES (");
+            insert.values({row[0], row[1]});
+            if (row[2].isNull())
+                insert.sql(",NULL)");
+            else
+                insert.sql(",").value(row[2]).sql(")");
+            QVERIFY(run_sql(insert));
+        }
+        DbConnection connection = DbConnection::connect(test_server_settings());
+        QVERIFY(connection.execute(Statement("SELECT * FROM xmlist ORDER BY xm_id")));
+        RecordSet result = connection.store_result();
+        for (int n = 0; n < rows.size(); ++n) {
+            result.seek(n);
+            const QMap<QByteArray, QString> expected{{"xm_id", QString::number(n + 1)}, {"xm_name", rows[n][0]},
+                                                     {"xm_del", "0"}, {"xm_money", rows[n][1]},
+                                                     {"xm_notes", rows[n][2]}, {"boss_id", {}}};
+            for (const QByteArray& column : columns)
+                QCOMPARE(result.text(column.constData()), expected.value(column));
+        }
     }
 
     // A reader on a result that lacks some of its columns empties those fields.
