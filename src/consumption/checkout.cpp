@@ -11,7 +11,6 @@
 #include "statement.h"
 
 #include <QCursor>
-#include <QDateTime>
 
 namespace {
 
@@ -59,7 +58,7 @@ void check_out(MainWindow& window)
 
 bool insert_cost_record(CostRecord& record)
 {
-    record.cost_date = format_date_time(QDateTime::currentDateTime(), QStringLiteral("yyyy-MM-dd "),
+    record.cost_date = format_date_time(current_date_time(), QStringLiteral("yyyy-MM-dd "),
                                         QStringLiteral("HH:mm:ss"));
     SharedConnectionLock hold;
     return shared_connection().execute(

@@ -11,7 +11,6 @@
 #include "shared_connection.h"
 #include "statement.h"
 
-#include <QDateTime>
 #include <QThread>
 
 namespace {
@@ -36,7 +35,7 @@ MemberRecord member_from_panel(const MainWindow& window)
 PayRecord top_up_from_panel(const MainWindow& window)
 {
     PayRecord record;
-    record.pay_time = format_date_time(QDateTime::currentDateTime(), QStringLiteral("yyyy-MM-dd "),
+    record.pay_time = format_date_time(current_date_time(), QStringLiteral("yyyy-MM-dd "),
                                        QStringLiteral("hh:mm:ss"), true);
     record.pay_money = window.编辑框_新增会员_充值金额->text();
     record.pay_give = window.编辑框_新增会员_充值赠送->text();

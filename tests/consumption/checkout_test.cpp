@@ -1,4 +1,5 @@
 #include "checkout_driver.h"
+#include "dates.h"
 #include "gui_test.h"
 #include "login.h"
 #include "notices.h"
@@ -61,6 +62,7 @@ private slots:
     void cleanup()
     {
         window_.reset();
+        set_date_time_source({});
         set_connection_settings(test_server_settings());
     }
 
@@ -115,6 +117,27 @@ private slots:
         const QString date = stored("cost_date").value(0);
         QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$").match(date).hasMatch(), qPrintable(date));
         QVERIFY2(before <= date && date <= after, qPrintable(date));
+    }
+
+    // The counter's clock on the 24-hour dial, as the top-ups are stamped.
+    void checkout_time_is_the_counter_clock_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("stamped");
+        QTest::newRow("afternoon") << QDateTime(QDate(2024, 3, 7), QTime(14, 5, 9)) << "2024-03-07 14:05:09";
+        QTest::newRow("morning") << QDateTime(QDate(2024, 3, 7), QTime(9, 5, 0)) << "2024-03-07 09:05:00";
+        QTest::newRow("half past midnight") << QDateTime(QDate(2024, 3, 7), QTime(0, 30, 5)) << "2024-03-07 00:30:05";
+    }
+
+    void checkout_time_is_the_counter_clock()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QString, stamped);
+        open_checkout(0);
+        pick_item(w(), "足浴[30]");
+        set_date_time_source([now] { return now; });
+        check_out();
+        QCOMPARE(stored("cost_date"), QStringList{stamped});
     }
 
     void after_a_checkout_the_member_and_the_panel_follow()
