@@ -299,15 +299,23 @@ private slots:
         QVERIFY(!w().外形框_新增会员->isHidden());
     }
 
+    void choosing_another_member_reopens_the_shown_panel_data()
+    {
+        QTest::addColumn<bool>("by_mouse");
+        QTest::newRow("click at the row") << true;
+        QTest::newRow("arrow key") << false;
+    }
+
     void choosing_another_member_reopens_the_shown_panel()
     {
+        QFETCH(bool, by_mouse);
         open_page();
         open_checkout(0);
         pick("足浴[30]");
-        // The arrow key chooses the next member. A click at the row would do
-        // the same, but the member list still reports a clicked row before it
-        // selects it, so the row event finds no chosen member yet.
-        QTest::keyClick(w().超级列表框_会员管理_会员列表, Qt::Key_Down);
+        if (by_mouse)
+            click_member_row(w(), 1);
+        else
+            QTest::keyClick(w().超级列表框_会员管理_会员列表, Qt::Key_Down);
         verify_member_shown("2", "", "50");
         QVERIFY(!w().编辑框_快速消费_手机号->isHidden());
         QCOMPARE(checkout_state(w()), CheckoutState{});
