@@ -180,6 +180,7 @@ private slots:
         QCOMPARE(balloons.balloons().size(), 1);
         QCOMPARE(balloons.last().text, QStringLiteral("新增成功"));
         QCOMPARE(balloons.last().position, QCursor::pos() - QPoint(0, 10));
+        QCOMPARE(balloon_on_screen(window_.get()), balloon_at(QCursor::pos() - QPoint(0, 10), "新增成功"));
         QCOMPARE(item_column("xm_name"), QStringList({"修脚", name}));
         QCOMPARE(item_column("xm_money"), QStringList({"40", price}));
         QCOMPARE(item_column("xm_del"), QStringList({"0", "0"}));

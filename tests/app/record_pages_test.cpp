@@ -583,11 +583,14 @@ private slots:
 
         BalloonRecorder balloons;
         const QRect row = list->visualRect(list->model()->index(1, 1));
+        const QPoint pointer = list->viewport()->mapToGlobal(row.center());
+        QCursor::setPos(pointer);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
         QCOMPARE(list->current_row(), 1);
         QCOMPARE(balloons.balloons().size(), 1);
         QCOMPARE(balloons.last().text, tip);
-        QCOMPARE(balloons.last().position, QPoint(window->x() + 660, QCursor::pos().y()));
+        QCOMPARE(balloons.last().position, QPoint(window->x() + 660, pointer.y()));
+        QCOMPARE(balloon_on_screen(window.get()), balloon_at({window->x() + 660, pointer.y()}, tip));
 
         // The other row by the keyboard: its own notes.
         QTest::keyClick(list, Qt::Key_Up);

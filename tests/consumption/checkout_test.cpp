@@ -99,6 +99,7 @@ private slots:
         check_out();
         const QString after = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss");
         QCOMPARE(only_balloon(balloons), result_balloon("操作成功"));
+        QCOMPARE(balloon_on_screen(window_.get()), balloon_at(QCursor::pos(), "操作成功"));
 
         QCOMPARE(stored("cost_id").size(), 1);
         QCOMPARE(stored("cost_notes"), QStringList{notes.join("\r\n")});
@@ -206,6 +207,7 @@ private slots:
         BalloonRecorder balloons;
         check_out();
         QCOMPARE(only_balloon(balloons), result_balloon("操作失败，请检查网络及数据库"));
+        QCOMPARE(balloon_on_screen(window_.get()), balloon_at(QCursor::pos(), "操作失败，请检查网络及数据库"));
         QCOMPARE(checkout_state(w()), before);
         QCOMPARE(w().编辑框_快速消费_备注->text(), notes);
         QCOMPARE(w().超级列表框_会员管理_会员列表->cell(0, 8), QStringLiteral("100"));

@@ -226,6 +226,7 @@ private slots:
         BalloonRecorder balloons;
         pick(refused);
         QCOMPARE(only_balloon(balloons), balloon_text("余额不足，不能消费", QCursor::pos(), -1, true));
+        QCOMPARE(balloon_on_screen(window_.get()), balloon_at(QCursor::pos(), "余额不足，不能消费"));
         QCOMPARE(checkout_state(w()), before);
         QCOMPARE(w().编辑框_快速消费_备注->text(), notes);
     }
@@ -257,10 +258,14 @@ private slots:
         type_into(window_.get(), "编辑框_快速消费_消费总金额", typed);
         QCOMPARE(checkout_state(w()), (CheckoutState{{}, total, "", after}));
         QCOMPARE(w().编辑框_快速消费_备注->text(), QString());
-        if (warned)
-            QCOMPARE(only_balloon(balloons), balloon_text("余额不足，不能消费", {w().x() + 900, w().y() + 360}, -1, true));
-        else
+        if (warned) {
+            const QPoint place(w().x() + 900, w().y() + 360);
+            QCOMPARE(only_balloon(balloons), balloon_text("余额不足，不能消费", place, -1, true));
+            QCOMPARE(balloon_on_screen(window_.get()), balloon_at(place, "余额不足，不能消费"));
+            QCOMPARE(QApplication::focusWidget(), w().编辑框_快速消费_消费总金额);
+        } else {
             QVERIFY(balloons.balloons().isEmpty());
+        }
     }
 
     void item_count_shows_the_picks()
@@ -280,6 +285,8 @@ private slots:
         balloons.clear();
         click(window_.get(), "编辑框_快速消费_消费项目数");
         QCOMPARE(only_balloon(balloons), picks_tip("足浴[30]\r\n洗脚[]"));
+        const QPoint mouse = QCursor::pos();
+        QCOMPARE(balloon_on_screen(window_.get()), balloon_at({mouse.x(), mouse.y() - 15}, "足浴[30]\r\n洗脚[]"));
     }
 
     void panels_exclude_each_other()
