@@ -61,11 +61,13 @@ const Statement foreign_rows[] = {
 
 const QDateTime now(QDate(2024, 3, 7), QTime(14, 5, 9));
 
-// What the program's tables hold, as a test reads them.
-template <std::size_t N>
-QStringList stored(const char (&select)[N], const char* name)
+// The first row of a query of the test's own, the named columns in order.
+QStringList stored_row(const Statement& select, std::initializer_list<const char*> columns)
 {
-    return query_column(Statement(select), name);
+    QStringList values;
+    for (const char* column : columns)
+        values.append(query_value(select, column));
+    return values;
 }
 
 // The hexadecimal bytes of a text as utf8mb4 stores it.
@@ -218,12 +220,10 @@ private slots:
         BalloonRecorder balloons;
         click(window_.get(), QStringLiteral("按钮_会员管理_新增会员_确定"));
         QCOMPARE(balloons.last().text, QStringLiteral("充值成功"));
-        QCOMPARE(stored("SELECT * FROM paylist WHERE pay_id = 4", "pay_time"), QStringList{"2024-03-07 14:05:09"});
-        QCOMPARE(stored("SELECT * FROM paylist WHERE pay_id = 4", "pay_money"), QStringList{"100.00"});
-        QCOMPARE(stored("SELECT * FROM paylist WHERE pay_id = 4", "pay_give"), QStringList{""});
-        QCOMPARE(stored("SELECT pay_give IS NULL AS n FROM paylist WHERE pay_id = 4", "n"), QStringList{"1"});
-        QCOMPARE(stored("SELECT * FROM paylist WHERE pay_id = 4", "pay_total"), QStringList{"100"});
-        QCOMPARE(stored("SELECT HEX(user_name) AS h FROM paylist WHERE pay_id = 4", "h"), QStringList{utf8_hex("王芳")});
+        const Statement top_up("SELECT *, pay_give IS NULL AS no_bonus, HEX(user_name) AS name_bytes FROM paylist "
+                               "WHERE pay_id = 4");
+        QCOMPARE(stored_row(top_up, {"pay_time", "pay_money", "pay_give", "no_bonus", "pay_total", "name_bytes"}),
+                 QStringList({"2024-03-07 14:05:09", "100.00", "", "1", "100", utf8_hex("王芳")}));
         QCOMPARE(members()->row_texts(2), QStringList({"3", "王芳", "13687654321", "1", "100", "100", "", "", "100"}));
 
         click(window_.get(), QStringLiteral("按钮_消费"));
@@ -234,12 +234,9 @@ private slots:
         click(window_.get(), QStringLiteral("按钮_快速消费_确定结账"));
         QCOMPARE(balloons.last().text, QStringLiteral("操作成功"));
         QCOMPARE(balloon_on_screen(window_.get()), balloon_at(QCursor::pos(), "操作成功"));
-        QCOMPARE(stored("SELECT * FROM costlist WHERE cost_id = 2", "xm_id"), QStringList{""});
-        QCOMPARE(stored("SELECT xm_id IS NULL AS n FROM costlist WHERE cost_id = 2", "n"), QStringList{"1"});
-        QCOMPARE(stored("SELECT * FROM costlist WHERE cost_id = 2", "xm_name"), QStringList{"2个项目"});
-        QCOMPARE(stored("SELECT * FROM costlist WHERE cost_id = 2", "cost_money"), QStringList{"70.00"});
-        QCOMPARE(stored("SELECT * FROM costlist WHERE cost_id = 2", "xm_money"), QStringList{"70"});
-        QCOMPARE(stored("SELECT * FROM costlist WHERE cost_id = 2", "cost_date"), QStringList{"2024-03-07 14:05:09"});
+        const Statement checkout("SELECT *, xm_id IS NULL AS no_item FROM costlist WHERE cost_id = 2");
+        QCOMPARE(stored_row(checkout, {"xm_id", "no_item", "xm_name", "cost_money", "xm_money", "cost_date"}),
+                 QStringList({"", "1", "2个项目", "70.00", "70", "2024-03-07 14:05:09"}));
         QCOMPARE(members()->row_texts(2), QStringList({"3", "王芳", "13687654321", "1", "100", "100", "1", "70", "30"}));
         QCOMPARE(w().编辑框_快速消费_现有余额->text(), QStringLiteral("30"));
     }
@@ -288,9 +285,8 @@ private slots:
         click_row(list, 1);
         dialog_seam::set_next_answer(Answer::Ok);
         QTest::keyClick(list, Qt::Key_Delete);
-        QCOMPARE(stored("SELECT * FROM paylist WHERE pay_id = 2", "pay_del"), QStringList{"1"});
-        QCOMPARE(stored("SELECT * FROM paylist WHERE pay_id = 2", "pay_notes"),
-                 QStringList{"管理员店长[Admin][2]于2024-03-07 02:05:09删除了本条充值记录"});
+        QCOMPARE(stored_row(Statement("SELECT * FROM paylist WHERE pay_id = 2"), {"pay_del", "pay_notes"}),
+                 QStringList({"1", "管理员店长[Admin][2]于2024-03-07 02:05:09删除了本条充值记录"}));
         QCOMPARE(column_texts(list, 0), QStringList{"1"});
         QCOMPARE(members()->row_texts(0), QStringList({"1", "张三", "13800138000", "1", "100", "100", "1", "30", "70"}));
     }
@@ -306,9 +302,8 @@ private slots:
         type_into(window_.get(), QStringLiteral("编辑框_项目金额"), QStringLiteral("60"));
         dialog_seam::set_next_input(QStringLiteral("admin123"));
         click(window_.get(), QStringLiteral("按钮_新增项目"));
-        QCOMPARE(stored("SELECT * FROM xmlist WHERE xm_id = 3", "xm_name"), QStringList{"刮痧"});
-        QCOMPARE(stored("SELECT * FROM xmlist WHERE xm_id = 3", "xm_money"), QStringList{"60"});
-        QCOMPARE(stored("SELECT xm_notes IS NULL AS n FROM xmlist WHERE xm_id = 3", "n"), QStringList{"1"});
+        const Statement item("SELECT *, xm_notes IS NULL AS no_notes FROM xmlist WHERE xm_id = 3");
+        QCOMPARE(stored_row(item, {"xm_name", "xm_money", "no_notes"}), QStringList({"刮痧", "60", "1"}));
         QCOMPARE(column_texts(w().超级列表框_项目设置, 1), QStringList({"足疗", "修脚", "刮痧"}));
 
         click(window_.get(), QStringLiteral("按钮_会员管理"));
@@ -334,7 +329,7 @@ private slots:
         click(window_.get(), QStringLiteral("按钮_修改密码确认"));
         QCOMPARE(dialog_seam::asked().size(), 2);
         QCOMPARE(dialog_seam::asked()[1].text, QStringLiteral("修改失败，请联系管理员"));
-        QCOMPARE(stored("SELECT * FROM bosslist WHERE boss_id = 2", "boss_key"), QStringList{"admin123"});
+        QCOMPARE(stored_row(Statement("SELECT * FROM bosslist WHERE boss_id = 2"), {"boss_key"}), QStringList{"admin123"});
 
         click(window_.get(), QStringLiteral("按钮_系统设置"));
         dialog_seam::set_next_input(QStringLiteral("admin123"));
@@ -346,8 +341,8 @@ private slots:
         BalloonRecorder balloons;
         click(window_.get(), QStringLiteral("按钮_系统设置_新增管理员_确认"));
         QCOMPARE(balloons.last().text, QStringLiteral("新增管理员失败，请联系管理员，错误代码[0452155855]"));
-        QCOMPARE(stored("SELECT COUNT(*) AS n FROM bosslist", "n"), QStringList{"3"});
-        QCOMPARE(stored("SELECT * FROM bosslist WHERE boss_id = 2", "boss_key"), QStringList{"admin123"});
+        QCOMPARE(stored_row(Statement("SELECT COUNT(*) AS n FROM bosslist"), {"n"}), QStringList{"3"});
+        QCOMPARE(stored_row(Statement("SELECT * FROM bosslist WHERE boss_id = 2"), {"boss_key"}), QStringList{"admin123"});
     }
 };
 

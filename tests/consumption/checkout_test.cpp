@@ -121,14 +121,7 @@ private slots:
     }
 
     // The counter's clock on the 24-hour dial, as the top-ups are stamped.
-    void checkout_time_is_the_counter_clock_data()
-    {
-        QTest::addColumn<QDateTime>("now");
-        QTest::addColumn<QString>("stamped");
-        QTest::newRow("afternoon") << QDateTime(QDate(2024, 3, 7), QTime(14, 5, 9)) << "2024-03-07 14:05:09";
-        QTest::newRow("morning") << QDateTime(QDate(2024, 3, 7), QTime(9, 5, 0)) << "2024-03-07 09:05:00";
-        QTest::newRow("half past midnight") << QDateTime(QDate(2024, 3, 7), QTime(0, 30, 5)) << "2024-03-07 00:30:05";
-    }
+    void checkout_time_is_the_counter_clock_data() { add_stamped_time_rows(); }
 
     void checkout_time_is_the_counter_clock()
     {

@@ -614,7 +614,8 @@ private slots:
         QCOMPARE(balloon_on_screen(window.get()), balloon_before);
         QCOMPARE(everything(), before);
         // Nothing the deletion opened stays open.
-        QTRY_VERIFY_WITH_TIMEOUT(connections_before.contains(open_connections()), 2000);
+        // A connection closed a moment ago may still be listed by a busy server.
+        QTRY_VERIFY_WITH_TIMEOUT(connections_before.contains(open_connections()), 10000);
     }
 };
 

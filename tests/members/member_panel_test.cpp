@@ -231,26 +231,19 @@ private slots:
     }
 
     // The counter's clock on the 24-hour dial, whatever the hour.
-    void top_up_time_is_the_counter_clock_data()
-    {
-        QTest::addColumn<QDateTime>("now");
-        QTest::addColumn<QString>("stored");
-        QTest::newRow("afternoon") << QDateTime(QDate(2024, 3, 7), QTime(14, 5, 9)) << "2024-03-07 14:05:09";
-        QTest::newRow("morning") << QDateTime(QDate(2024, 3, 7), QTime(9, 5, 0)) << "2024-03-07 09:05:00";
-        QTest::newRow("half past midnight") << QDateTime(QDate(2024, 3, 7), QTime(0, 30, 5)) << "2024-03-07 00:30:05";
-    }
+    void top_up_time_is_the_counter_clock_data() { add_stamped_time_rows(); }
 
     void top_up_time_is_the_counter_clock()
     {
         QFETCH(QDateTime, now);
-        QFETCH(QString, stored);
+        QFETCH(QString, stamped);
         open_page();
         click_row(w().超级列表框_会员管理_会员列表, 1);
         click(window_.get(), "按钮_充值");
         type_into(window_.get(), "编辑框_新增会员_充值金额", "100");
         set_date_time_source([now] { return now; });
         confirm();
-        QCOMPARE(query_column(Statement("SELECT pay_time FROM paylist"), "pay_time"), QStringList{stored});
+        QCOMPARE(query_column(Statement("SELECT pay_time FROM paylist"), "pay_time"), QStringList{stamped});
         QCOMPARE(query_value(Statement("SELECT user_id FROM paylist"), "user_id"), QStringLiteral("2"));
     }
 
