@@ -16,17 +16,6 @@ namespace {
 constexpr int day_windows = 7;
 constexpr int month_window_days = 30;
 
-UsageClock& usage_clock()
-{
-    static UsageClock clock;
-    return clock;
-}
-
-QDateTime now()
-{
-    return usage_clock() ? usage_clock()() : QDateTime::currentDateTime();
-}
-
 // A window of whole days; both bounds belong to it.
 struct Window {
     QDateTime start;
@@ -89,7 +78,7 @@ UsageCounts count_one_item(DbConnection& connection, const QString& item_id, std
         const QDateTime charged = date_time_from_text(rows.text("cost_date"));
         if (!charged.isValid())
             continue;
-        const QDate today = now().date();
+        const QDate today = current_date_time().date();
         if (!windows || windows->today != today)
             windows.emplace(today);
         for (int k = 0; k < day_windows; ++k) {
@@ -124,9 +113,4 @@ void count_item_usage(MainWindow& window)
         list->set_cell(row, 4, QString::number(counts.month));
         list->set_cell(row, 5, QString::number(counts.total));
     }
-}
-
-void set_usage_clock(UsageClock clock)
-{
-    usage_clock() = std::move(clock);
 }

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <QDateTime>
-
-#include <functional>
-
 class MainWindow;
 
 // How often each service item was charged: on each of the last seven days,
@@ -15,10 +11,6 @@ void show_item_usage(MainWindow& window);
 
 // Counts for the items the list holds, one query each on the shared
 // connection with a record set of its own; the current record set is left
-// as it is.
+// as it is. The day windows are taken from the counter's clock as each row
+// is tested.
 void count_item_usage(MainWindow& window);
-
-// The clock the day windows are taken from, read for every row tested; an
-// empty one restores the system's clock.
-using UsageClock = std::function<QDateTime()>;
-void set_usage_clock(UsageClock clock);

@@ -20,7 +20,7 @@ void refuse_new_password(MainWindow& window, const QString& text)
 }
 
 // The row of the operator whose login name is exactly the one of the login
-// gets the hash of the new password.
+// gets the hash of the new password, where its column keeps the hash whole.
 bool store_new_password(const QString& login_name, const QString& password)
 {
     const QString hash = hash_password(password);
@@ -29,7 +29,7 @@ bool store_new_password(const QString& login_name, const QString& password)
     SharedConnectionLock hold;
     DbConnection& connection = ensure_connection();
     const std::optional<AdminRecord> row = find_operator(connection, login_name);
-    return row
+    return row && password_column_holds(connection, hash)
         && connection.execute(Statement("UPDATE ")
                                   .table("bosslist")
                                   .sql(" SET `boss_key` = ")
@@ -38,8 +38,9 @@ bool store_new_password(const QString& login_name, const QString& password)
                                   .value(row->boss_id));
 }
 
-// A new operator row, unless one already holds exactly this login name: on a
-// database without the unique key a second "Admin" would get Admin's rights.
+// A new operator row, unless one already holds exactly this login name (on a
+// database without the unique key a second "Admin" would get Admin's rights)
+// or the password column cannot keep the hash whole.
 bool insert_operator(const QString& login_name, const QString& name, const QString& password)
 {
     const QString hash = hash_password(password);
@@ -48,7 +49,7 @@ bool insert_operator(const QString& login_name, const QString& name, const QStri
     SharedConnectionLock hold;
     DbConnection& connection = ensure_connection();
     bool failed = false;
-    if (find_operator(connection, login_name, failed) || failed)
+    if (find_operator(connection, login_name, failed) || failed || !password_column_holds(connection, hash))
         return false;
     return connection.execute(Statement("INSERT INTO ")
                                   .table("bosslist")

@@ -13,7 +13,7 @@ int key_code(const QKeyEvent* event)
     case Qt::Key_Delete:
         return key_delete;
     default:
-        return event->key();
+        return key_other;
     }
 }
 

@@ -22,8 +22,12 @@
 
 constexpr int key_enter = 13;
 constexpr int key_delete = 46;
+// Every other key: Qt's own codes of printable keys are their characters, so
+// passed through they would meet the two above ("." is 46).
+constexpr int key_other = 0;
 
-// The key code of a key press as the handlers know it.
+// The key code of a key press as the handlers know it: key_enter,
+// key_delete or key_other.
 int key_code(const QKeyEvent* event);
 
 // Places a new control of kind T, named and positioned, on its parent.

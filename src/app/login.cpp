@@ -23,11 +23,12 @@ void show_login_result(MainWindow& window, const QString& text)
     show_balloon({window.x() + 130, window.y() + 470}, text, 0, true);
 }
 
-// An older row holding the password itself gets its hash in its place.
+// An older row holding the password itself gets its hash in its place,
+// where its column keeps the hash whole.
 void replace_plain_password(DbConnection& connection, const QString& boss_id, const QString& password)
 {
     const QString hash = hash_password(password);
-    if (!hash.isEmpty())
+    if (!hash.isEmpty() && password_column_holds(connection, hash))
         connection.execute(Statement("UPDATE bosslist SET boss_key = ")
                                .value(hash)
                                .sql(" WHERE boss_id = ")

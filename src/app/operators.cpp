@@ -9,6 +9,17 @@ std::optional<AdminRecord> find_operator(DbConnection& connection, const QString
     return find_operator(connection, login_name, failed);
 }
 
+bool password_column_holds(DbConnection& connection, const QString& key)
+{
+    if (!connection.execute(Statement("SELECT CHARACTER_MAXIMUM_LENGTH AS width FROM information_schema.COLUMNS "
+                                      "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'bosslist' "
+                                      "AND COLUMN_NAME = 'boss_key'")))
+        return true;
+    const RecordSet column = connection.store_result();
+    const QString width = column.text("width");
+    return width.isEmpty() || column.integer("width") >= key.size();
+}
+
 std::optional<AdminRecord> find_operator(DbConnection& connection, const QString& login_name, bool& failed)
 {
     // The server narrows the rows down by its own comparison, which may

@@ -5,9 +5,6 @@
 
 #include <QSignalBlocker>
 #include <QStringBuilder>
-#include <QtNumeric>
-
-#include <limits>
 
 const QString all_members_query = QStringLiteral("所有用户");
 const QString current_member_query = QStringLiteral("当前用户");
@@ -36,9 +33,7 @@ void fill(MainWindow& window, const RecordPageKind& kind, FillRoutine fill_list,
 
 void add_amount(qint64& sum, const QString& amount)
 {
-    const qint64 value = integer_value(amount);
-    if (qAddOverflow(sum, value, &sum))
-        sum = value < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    sum = saturating_sum(sum, integer_value(amount));
 }
 
 // A listing shows few operators, mostly the same one row after row: the cell
@@ -69,7 +64,7 @@ void install_record_page(MainWindow& window, const RecordPageKind& kind, const R
         QObject::connect(links[i], &LinkLabel::left_mouse_pressed, &window, run(routines.date_shortcuts[i]));
     if (kind.row_chosen) {
         QObject::connect(page.记录列表, &ListView::row_chosen, &window,
-                         [&window, row_chosen = kind.row_chosen](int row) { row_chosen(window, row); });
+                         [&window, row_chosen = kind.row_chosen] { row_chosen(window); });
     }
     if (kind.key_pressed) {
         QObject::connect(page.记录列表, &ListView::key_pressed, &window,
@@ -172,6 +167,9 @@ void show_record_listing(MainWindow& window, const RecordPageKind& kind, ListVie
                          const RecordSums& sums)
 {
     const qsizetype count = rows.size();
-    list.append_rows(std::move(rows));
+    {
+        const ListView::Batch batch(list);
+        list.append_rows(std::move(rows));
+    }
     (window.*kind.controls).汇总信息->setText(kind.summary(count, sums));
 }

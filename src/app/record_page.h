@@ -70,9 +70,9 @@ struct RecordPageKind {
     // Lists the rows that the filter lets through: fill_record_list with the
     // page's RecordColumns.
     void (*fill)(MainWindow& window, const RecordPageKind& kind, ListView& list, const RecordFilter& filter);
-    // Run with the chosen row when the list's chosen row changes; none on a
-    // page whose list has no such handler.
-    void (*row_chosen)(MainWindow& window, int row) = nullptr;
+    // Run when the list's chosen row changes, once that row is current and
+    // selected; none on a page whose list has no such handler.
+    void (*row_chosen)(MainWindow& window) = nullptr;
     // Run with the key code of a key pressed on the list.
     void (*key_pressed)(MainWindow& window, int code) = nullptr;
 };
@@ -127,7 +127,8 @@ void set_record_range(MainWindow& window, const RecordPageKind& kind, DateShortc
 // ticked. Every value enters escaped.
 Statement record_query(const MainWindow& window, const RecordPageKind& kind, const RecordFilter& filter);
 
-// Shows the listed rows in one go and writes the summary line.
+// Shows the listed rows in one go, laid out once however many they are, and
+// writes the summary line.
 void show_record_listing(MainWindow& window, const RecordPageKind& kind, ListView& list, QList<QStringList> rows,
                          const RecordSums& sums);
 
@@ -150,6 +151,9 @@ template <typename Record>
 void fill_record_list(MainWindow& window, const RecordPageKind& kind, const RecordColumns<Record>& columns,
                       ListView& list, const RecordFilter& filter)
 {
+    // Emptied now and filled below: the view lays the list out once, for
+    // the rows it ends with.
+    const ListView::Batch batch(list);
     list.clear_rows();
     const Statement statement = record_query(window, kind, filter);
     QList<QStringList> rows;

@@ -56,15 +56,17 @@ const RecordPageKind cost_page{
     .key_pressed = delete_selected_cost_record,
 };
 
-// Every run of exactly twenty blanks, found from the left without overlap,
-// becomes a line break and a rule of eight dashes. The tip stands at the
-// window's left + 660 and at the height of the mouse, and shows even an
-// empty text.
-void show_cost_notes_tip(MainWindow& window, int row)
+// The notes of the list's current row. Every run of exactly twenty blanks,
+// found from the left without overlap, becomes a line break and a rule of
+// eight dashes. The tip stands at the window's left + 660 and at the height
+// of the mouse, and shows even an empty text.
+void show_cost_notes_tip(MainWindow& window)
 {
+    const ListView* list = window.消费管理.记录列表;
+    const int row = list->current_row();
     if (row < 0)
         return;
-    QString notes = window.消费管理.记录列表->cell(row, notes_column);
+    QString notes = list->cell(row, notes_column);
     notes.replace(twenty_blanks, QStringLiteral("\r\n————————"));
     show_balloon({window.x() + 660, QCursor::pos().y()}, notes, -1, true);
 }

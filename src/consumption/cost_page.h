@@ -7,7 +7,7 @@
 // line that counts them and sums what the cards were charged; choosing a row
 // shows the record's full notes in a balloon. rerun_cost_query also serves
 // the deletion of a checkout.
-void show_cost_notes_tip(MainWindow& window, int row);
+void show_cost_notes_tip(MainWindow& window);
 
 RECORD_PAGE_ROUTINES(cost_page, install_cost_page,
                      open_cost_page, list_costs_for_all_members, list_costs_for_current_member, fill_cost_list,

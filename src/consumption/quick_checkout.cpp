@@ -9,28 +9,19 @@
 
 #include <QCursor>
 
-#include <limits>
-
 namespace {
 
 const QString insufficient_balance_text = QStringLiteral("余额不足，不能消费");
 
-// Amounts are read from texts the operator may have typed, so their sums
-// and differences are reckoned in 128 bits, where two 64-bit values cannot
-// overflow; a figure written back stops at the 64-bit limits, as
-// integer_value does when it reads one.
-__extension__ typedef __int128 Amount;
-
-Amount amount_of(const QLineEdit* box)
+qint64 amount_of(const QLineEdit* box)
 {
     return integer_value(box->text());
 }
 
-QString amount_text(Amount amount)
+// Balance minus total, as the panel shows it after the checkout.
+qint64 balance_after(const MainWindow& window)
 {
-    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
-    constexpr qint64 highest = std::numeric_limits<qint64>::max();
-    return QString::number(amount < lowest ? lowest : amount > highest ? highest : static_cast<qint64>(amount));
+    return saturating_difference(amount_of(window.编辑框_快速消费_现有余额), amount_of(window.编辑框_快速消费_消费总金额));
 }
 
 QString phone_hint(const QString& phone)
@@ -40,8 +31,7 @@ QString phone_hint(const QString& phone)
 
 void update_balance_after(MainWindow& window)
 {
-    window.编辑框_快速消费_消费后余额->setText(
-        amount_text(amount_of(window.编辑框_快速消费_现有余额) - amount_of(window.编辑框_快速消费_消费总金额)));
+    window.编辑框_快速消费_消费后余额->setText(QString::number(balance_after(window)));
 }
 
 } // namespace
@@ -133,14 +123,14 @@ void add_item_to_checkout_list(MainWindow& window)
     const qint64 price = entry_price(entry.text);
 
     EditBox* total = window.编辑框_快速消费_消费总金额;
-    const Amount remaining = amount_of(window.编辑框_快速消费_现有余额) - amount_of(total);
-    if (remaining - price < 0) {
+    if (saturating_difference(balance_after(window), price) < 0) {
         show_balloon(QCursor::pos(), insufficient_balance_text, -1, true);
         return;
     }
     window.列表框_快速消费_结账清单->add_item(entry.text, entry.number);
-    total->setText(amount_text(amount_of(total) + price));
-    window.编辑框_快速消费_消费项目数->setText(amount_text(amount_of(window.编辑框_快速消费_消费项目数) + 1));
+    total->setText(QString::number(saturating_sum(amount_of(total), price)));
+    EditBox* count = window.编辑框_快速消费_消费项目数;
+    count->setText(QString::number(saturating_sum(amount_of(count), 1)));
     update_balance_after(window);
     window.编辑框_快速消费_备注->set_text(checkout_notes(checkout_entries(window)));
 }
@@ -149,7 +139,7 @@ void add_item_to_checkout_list(MainWindow& window)
 // once more, now within it.
 void check_total_against_balance(MainWindow& window)
 {
-    if (amount_of(window.编辑框_快速消费_现有余额) - amount_of(window.编辑框_快速消费_消费总金额) < 0) {
+    if (balance_after(window) < 0) {
         show_balloon({window.x() + 900, window.y() + 360}, insufficient_balance_text, -1, true);
         window.编辑框_快速消费_消费总金额->setText(window.编辑框_快速消费_现有余额->text());
     }

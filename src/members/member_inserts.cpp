@@ -11,7 +11,6 @@
 #include "shared_connection.h"
 #include "statement.h"
 
-#include <QDateTime>
 #include <QThread>
 
 namespace {
@@ -36,7 +35,7 @@ MemberRecord member_from_panel(const MainWindow& window)
 PayRecord top_up_from_panel(const MainWindow& window)
 {
     PayRecord record;
-    record.pay_time = format_date_time(QDateTime::currentDateTime(), QStringLiteral("yyyy-MM-dd "),
+    record.pay_time = format_date_time(current_date_time(), QStringLiteral("yyyy-MM-dd "),
                                        QStringLiteral("hh:mm:ss"), true);
     record.pay_money = window.编辑框_新增会员_充值金额->text();
     record.pay_give = window.编辑框_新增会员_充值赠送->text();
@@ -204,9 +203,12 @@ bool insert_pay_record(PayRecord& record)
     return shared_connection().execute(
         Statement("INSERT INTO `paylist`(`pay_time`,`pay_money`,`pay_give`,`pay_total`,`pay_method`,`pay_notes`,"
                   "`pay_del`,`user_id`,`user_name`,`boss_id`,`boss_name`) VALUES (")
-            .values({record.pay_time, record.pay_money, record.pay_give, record.pay_total, record.pay_method,
-                     record.pay_notes, record.pay_del, record.user_id, record.user_name, record.boss_id,
-                     record.boss_name})
+            .values({record.pay_time, record.pay_money})
+            .sql(",")
+            .value_or_default(record.pay_give) // no bonus typed
+            .sql(",")
+            .values({record.pay_total, record.pay_method, record.pay_notes, record.pay_del, record.user_id,
+                     record.user_name, record.boss_id, record.boss_name})
             .sql(")"));
 }
 

@@ -180,6 +180,7 @@ private slots:
         QCOMPARE(balloons.balloons().size(), 1);
         QCOMPARE(balloons.last().text, QStringLiteral("新增成功"));
         QCOMPARE(balloons.last().position, QCursor::pos() - QPoint(0, 10));
+        QCOMPARE(balloon_on_screen(window_.get()), balloon_at(QCursor::pos() - QPoint(0, 10), "新增成功"));
         QCOMPARE(item_column("xm_name"), QStringList({"修脚", name}));
         QCOMPARE(item_column("xm_money"), QStringList({"40", price}));
         QCOMPARE(item_column("xm_del"), QStringList({"0", "0"}));
@@ -334,6 +335,43 @@ private slots:
         QCOMPARE(dialog_seam::asked().size(), 1);
         QCOMPARE(item_column("xm_del"), QStringList({"0", "1"}));
         QCOMPARE(shown_rows(), (QList<QStringList>{{live, "修脚", "40", "", "", ""}}));
+    }
+
+    // The quick-checkout panel offers the items it loaded: one deleted here
+    // stays there until the panel loads its items again, and is gone then.
+    void deleted_item_leaves_the_checkout_panel_at_its_next_load()
+    {
+        add_member_row("1", "张三", "13800001111");
+        add_pay_row("1", "100", "");
+        const QString kept = add_item_row(QStringLiteral("修脚"), QStringLiteral("40"));
+        const QString gone = add_item_row(QStringLiteral("足疗"), QStringLiteral("88"));
+        window_ = open_settings_panel();
+        click(window_.get(), QStringLiteral("按钮_会员管理"));
+        wait_for_member_totals(w());
+        click_list_row(w().超级列表框_会员管理_会员列表, 0);
+        click(window_.get(), QStringLiteral("按钮_消费"));
+        const ListBox* items = w().列表框_快速消费_消费项目清单;
+        const auto offered = [items] {
+            QStringList entries;
+            for (int i = 0; i < items->count(); ++i)
+                entries.append(QString::number(items->item_number(i)) + ' ' + items->item(i)->text());
+            return entries;
+        };
+        const QStringList both{kept + " 修脚[40]", gone + " 足疗[88]"};
+        QCOMPARE(offered(), both);
+
+        click(window_.get(), QStringLiteral("按钮_系统设置"));
+        click(window_.get(), QStringLiteral("按钮_系统设置_修改消费项目"));
+        choose_item(gone);
+        dialog_seam::set_next_input(operator_password);
+        click(window_.get(), QStringLiteral("按钮_删除项目"));
+        QCOMPARE(item_column("xm_del"), QStringList({"0", "1"}));
+
+        click(window_.get(), QStringLiteral("按钮_会员管理"));
+        QVERIFY(!w().外形框_快速消费->isHidden());
+        QCOMPARE(offered(), both);
+        click(window_.get(), QStringLiteral("按钮_快速消费_清空"));
+        QCOMPARE(offered(), QStringList{kept + " 修脚[40]"});
     }
 
     // Opening another sub-panel and coming back lists the items anew.

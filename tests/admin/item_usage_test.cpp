@@ -1,4 +1,5 @@
 #include "admin_fixture.h"
+#include "dates.h"
 #include "dialogs.h"
 #include "gui_test.h"
 #include "item_usage.h"
@@ -40,13 +41,23 @@ class ItemUsageTest : public QObject {
             qFatal("could not add a checkout");
     }
 
-    // The panel open, then the hidden statistics button shown and clicked.
-    void show_usage()
+    void open_item_panel()
     {
         window_ = open_settings_panel();
         click(window_.get(), QStringLiteral("按钮_系统设置_修改消费项目"));
+    }
+
+    // The hidden statistics button shown and clicked.
+    void click_usage_button()
+    {
         w().按钮_项目消费次数统计->show();
         click(window_.get(), QStringLiteral("按钮_项目消费次数统计"));
+    }
+
+    void show_usage()
+    {
+        open_item_panel();
+        click_usage_button();
     }
 
     QStringList counts_of_row(int row)
@@ -61,13 +72,13 @@ private slots:
     {
         use_test_server();
         dialog_seam::clear();
-        set_usage_clock([this] { return now_; });
+        set_date_time_source([this] { return now_; });
     }
 
     void cleanup()
     {
         window_.reset();
-        set_usage_clock({});
+        set_date_time_source({});
         set_connection_settings(test_server_settings());
     }
 
@@ -165,13 +176,14 @@ private slots:
         const QString id = add_item_row(QStringLiteral("足疗"));
         add_charge(id, QStringLiteral("2026-03-05 08:00:00"));
         add_charge(id, QStringLiteral("2026-03-05 09:00:00"));
+        open_item_panel();
         int reads = 0;
-        set_usage_clock([&reads] {
+        set_date_time_source([&reads] {
             ++reads;
             return reads == 1 ? QDateTime(QDate(2026, 3, 5), QTime(23, 59, 59))
                               : QDateTime(QDate(2026, 3, 6), QTime(0, 0, 0));
         });
-        show_usage();
+        click_usage_button();
         QCOMPARE(reads, 2);
         QCOMPARE(counts_of_row(0), QStringList({"0|0|0|0|0|1|1", "2", "2"}));
     }

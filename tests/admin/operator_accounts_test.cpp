@@ -116,11 +116,13 @@ class OperatorAccountsTest : public QObject {
         return login_state.logged_in == 1;
     }
 
-    static void verify_notice(const BalloonRecorder& balloons, const QString& text)
+    // The notice as recorded and as the operator sees it, above the pointer.
+    void verify_notice(const BalloonRecorder& balloons, const QString& text)
     {
         QCOMPARE(balloons.balloons().size(), 1);
         QCOMPARE(balloons.last().text, text);
         QCOMPARE(balloons.last().position, QCursor::pos() - QPoint(0, 10));
+        QCOMPARE(balloon_on_screen(window_.get()), balloon_at(QCursor::pos() - QPoint(0, 10), text));
     }
 
 private slots:

@@ -254,6 +254,27 @@ private slots:
         QCOMPARE(on.汇总信息->text(), QString());
     }
 
+    // However many rows a query lists, and whatever the list held before,
+    // the view lays the list out once: one reset, no rows inserted one by one.
+    void listing_is_laid_out_once_data() { both_pages("listed twice"); }
+
+    void listing_is_laid_out_once()
+    {
+        RecordPage& on = page_with({{"1", "2024-05-15 09:00:00", "10"}, {"2", "2024-05-14 09:00:00", "20"},
+                                    {"3", "2024-05-13 09:00:00", "30"}});
+        const QAbstractItemModel* rows = on.记录列表->model();
+        for (int query = 0; query < 2; ++query) {
+            QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+            QSignalSpy inserts(rows, &QAbstractItemModel::rowsInserted);
+            QSignalSpy removals(rows, &QAbstractItemModel::rowsRemoved);
+            click_on(on.所有用户);
+            QCOMPARE(resets.size(), 1);
+            QCOMPARE(inserts.size(), 0);
+            QCOMPARE(removals.size(), 0);
+            QCOMPARE(on.记录列表->row_count(), 3);
+        }
+    }
+
     // Each shortcut sets both boxes; the range runs from 00:00:00 of the
     // first day through 23:59:59 of the last, and a second outside is out.
     void shortcuts_list_whole_days_data()
@@ -562,11 +583,14 @@ private slots:
 
         BalloonRecorder balloons;
         const QRect row = list->visualRect(list->model()->index(1, 1));
+        const QPoint pointer = list->viewport()->mapToGlobal(row.center());
+        QCursor::setPos(pointer);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
         QCOMPARE(list->current_row(), 1);
         QCOMPARE(balloons.balloons().size(), 1);
         QCOMPARE(balloons.last().text, tip);
-        QCOMPARE(balloons.last().position, QPoint(window->x() + 660, QCursor::pos().y()));
+        QCOMPARE(balloons.last().position, QPoint(window->x() + 660, pointer.y()));
+        QCOMPARE(balloon_on_screen(window.get()), balloon_at({window->x() + 660, pointer.y()}, tip));
 
         // The other row by the keyboard: its own notes.
         QTest::keyClick(list, Qt::Key_Up);

@@ -3,6 +3,7 @@
 #include "gui_test.h"
 #include "test_database.h"
 
+#include <QCursor>
 #include <QtTest>
 
 QString add_item_row(const QString& name, const QString& money, bool deleted)
@@ -31,6 +32,7 @@ void pick_item(MainWindow& window, const QString& entry_text)
     // second press, which arrives as the double-click, and its release.
     QWidget* viewport = items->viewport();
     const QPoint place = items->visualItemRect(found.first()).center();
+    QCursor::setPos(viewport->mapToGlobal(place));
     QTest::mousePress(viewport, Qt::LeftButton, {}, place);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, place);
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, place);

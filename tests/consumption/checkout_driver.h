@@ -15,7 +15,8 @@ QString add_item_row(const QString& name, const QString& money, bool deleted = f
 // takes the row out of the selection again.
 void click_member_row(MainWindow& window, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
-// Double-clicks the entry of the item list that shows this text.
+// Double-clicks the entry of the item list that shows this text; the mouse
+// pointer stays on it.
 void pick_item(MainWindow& window, const QString& entry_text);
 
 // Chooses the member of the row and presses "消费".

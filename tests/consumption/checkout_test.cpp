@@ -1,4 +1,5 @@
 #include "checkout_driver.h"
+#include "dates.h"
 #include "gui_test.h"
 #include "login.h"
 #include "notices.h"
@@ -61,6 +62,7 @@ private slots:
     void cleanup()
     {
         window_.reset();
+        set_date_time_source({});
         set_connection_settings(test_server_settings());
     }
 
@@ -97,6 +99,7 @@ private slots:
         check_out();
         const QString after = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss");
         QCOMPARE(only_balloon(balloons), result_balloon("操作成功"));
+        QCOMPARE(balloon_on_screen(window_.get()), balloon_at(QCursor::pos(), "操作成功"));
 
         QCOMPARE(stored("cost_id").size(), 1);
         QCOMPARE(stored("cost_notes"), QStringList{notes.join("\r\n")});
@@ -115,6 +118,20 @@ private slots:
         const QString date = stored("cost_date").value(0);
         QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$").match(date).hasMatch(), qPrintable(date));
         QVERIFY2(before <= date && date <= after, qPrintable(date));
+    }
+
+    // The counter's clock on the 24-hour dial, as the top-ups are stamped.
+    void checkout_time_is_the_counter_clock_data() { add_stamped_time_rows(); }
+
+    void checkout_time_is_the_counter_clock()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QString, stamped);
+        open_checkout(0);
+        pick_item(w(), "足浴[30]");
+        set_date_time_source([now] { return now; });
+        check_out();
+        QCOMPARE(stored("cost_date"), QStringList{stamped});
     }
 
     void after_a_checkout_the_member_and_the_panel_follow()
@@ -183,6 +200,7 @@ private slots:
         BalloonRecorder balloons;
         check_out();
         QCOMPARE(only_balloon(balloons), result_balloon("操作失败，请检查网络及数据库"));
+        QCOMPARE(balloon_on_screen(window_.get()), balloon_at(QCursor::pos(), "操作失败，请检查网络及数据库"));
         QCOMPARE(checkout_state(w()), before);
         QCOMPARE(w().编辑框_快速消费_备注->text(), notes);
         QCOMPARE(w().超级列表框_会员管理_会员列表->cell(0, 8), QStringLiteral("100"));

@@ -226,6 +226,7 @@ private slots:
         BalloonRecorder balloons;
         pick(refused);
         QCOMPARE(only_balloon(balloons), balloon_text("余额不足，不能消费", QCursor::pos(), -1, true));
+        QCOMPARE(balloon_on_screen(window_.get()), balloon_at(QCursor::pos(), "余额不足，不能消费"));
         QCOMPARE(checkout_state(w()), before);
         QCOMPARE(w().编辑框_快速消费_备注->text(), notes);
     }
@@ -257,10 +258,14 @@ private slots:
         type_into(window_.get(), "编辑框_快速消费_消费总金额", typed);
         QCOMPARE(checkout_state(w()), (CheckoutState{{}, total, "", after}));
         QCOMPARE(w().编辑框_快速消费_备注->text(), QString());
-        if (warned)
-            QCOMPARE(only_balloon(balloons), balloon_text("余额不足，不能消费", {w().x() + 900, w().y() + 360}, -1, true));
-        else
+        if (warned) {
+            const QPoint place(w().x() + 900, w().y() + 360);
+            QCOMPARE(only_balloon(balloons), balloon_text("余额不足，不能消费", place, -1, true));
+            QCOMPARE(balloon_on_screen(window_.get()), balloon_at(place, "余额不足，不能消费"));
+            QCOMPARE(QApplication::focusWidget(), w().编辑框_快速消费_消费总金额);
+        } else {
             QVERIFY(balloons.balloons().isEmpty());
+        }
     }
 
     void item_count_shows_the_picks()
@@ -280,6 +285,8 @@ private slots:
         balloons.clear();
         click(window_.get(), "编辑框_快速消费_消费项目数");
         QCOMPARE(only_balloon(balloons), picks_tip("足浴[30]\r\n洗脚[]"));
+        const QPoint mouse = QCursor::pos();
+        QCOMPARE(balloon_on_screen(window_.get()), balloon_at({mouse.x(), mouse.y() - 15}, "足浴[30]\r\n洗脚[]"));
     }
 
     void panels_exclude_each_other()
@@ -299,15 +306,23 @@ private slots:
         QVERIFY(!w().外形框_新增会员->isHidden());
     }
 
+    void choosing_another_member_reopens_the_shown_panel_data()
+    {
+        QTest::addColumn<bool>("by_mouse");
+        QTest::newRow("click at the row") << true;
+        QTest::newRow("arrow key") << false;
+    }
+
     void choosing_another_member_reopens_the_shown_panel()
     {
+        QFETCH(bool, by_mouse);
         open_page();
         open_checkout(0);
         pick("足浴[30]");
-        // The arrow key chooses the next member. A click at the row would do
-        // the same, but the member list still reports a clicked row before it
-        // selects it, so the row event finds no chosen member yet.
-        QTest::keyClick(w().超级列表框_会员管理_会员列表, Qt::Key_Down);
+        if (by_mouse)
+            click_member_row(w(), 1);
+        else
+            QTest::keyClick(w().超级列表框_会员管理_会员列表, Qt::Key_Down);
         verify_member_shown("2", "", "50");
         QVERIFY(!w().编辑框_快速消费_手机号->isHidden());
         QCOMPARE(checkout_state(w()), CheckoutState{});

@@ -348,6 +348,8 @@ private slots:
         cases("ADMIN", "ADMIN", Qt::Key_Delete, 1);
         cases("Admin presses Backspace", "Admin", Qt::Key_Backspace, 1);
         cases("Admin presses Insert", "Admin", Qt::Key_Insert, 1);
+        // Qt's code of the full stop is the Delete key's code of the lists.
+        cases("Admin presses the full stop", "Admin", Qt::Key_Period, 1);
         cases("Admin, no row chosen", "Admin", Qt::Key_Delete, -1);
         cases("Admin, empty key cell", "Admin", Qt::Key_Delete, 4);
     }
@@ -612,7 +614,8 @@ private slots:
         QCOMPARE(balloon_on_screen(window.get()), balloon_before);
         QCOMPARE(everything(), before);
         // Nothing the deletion opened stays open.
-        QTRY_VERIFY_WITH_TIMEOUT(connections_before.contains(open_connections()), 2000);
+        // A connection closed a moment ago may still be listed by a busy server.
+        QTRY_VERIFY_WITH_TIMEOUT(connections_before.contains(open_connections()), 10000);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "dates.h"
 #include "dialogs.h"
 #include "gui_test.h"
 #include "login.h"
@@ -62,6 +63,7 @@ private slots:
     void cleanup()
     {
         window_.reset();
+        set_date_time_source({});
         set_connection_settings(test_server_settings());
     }
 
@@ -226,6 +228,23 @@ private slots:
         QCOMPARE(balloon_on_screen(window_.get()), balloon);
         set_connection_settings(test_server_settings());
         QCOMPARE(pay_rows(), server_up ? 1 : 0);
+    }
+
+    // The counter's clock on the 24-hour dial, whatever the hour.
+    void top_up_time_is_the_counter_clock_data() { add_stamped_time_rows(); }
+
+    void top_up_time_is_the_counter_clock()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QString, stamped);
+        open_page();
+        click_row(w().超级列表框_会员管理_会员列表, 1);
+        click(window_.get(), "按钮_充值");
+        type_into(window_.get(), "编辑框_新增会员_充值金额", "100");
+        set_date_time_source([now] { return now; });
+        confirm();
+        QCOMPARE(query_column(Statement("SELECT pay_time FROM paylist"), "pay_time"), QStringList{stamped});
+        QCOMPARE(query_value(Statement("SELECT user_id FROM paylist"), "user_id"), QStringLiteral("2"));
     }
 
     void new_member_checks_refuse_data()

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QtTest>
@@ -19,7 +20,9 @@ QWidget* control(const QWidget* root, const QString& name)
 void click(const QWidget* root, const QString& name)
 {
     QWidget* target = control(root, name);
-    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->rect().center());
+    const QPoint middle = target->rect().center();
+    QCursor::setPos(target->mapToGlobal(middle)); // the pointer stays where it clicked
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, middle);
 }
 
 void type_into(const QWidget* root, const QString& name, const QString& text)
@@ -45,7 +48,7 @@ void press_key(const QWidget* root, const QString& name, int key)
 QString balloon_on_screen(const QWidget* root)
 {
     const auto* balloon = qobject_cast<const BalloonTip*>(control(root, QStringLiteral("气球提示框1")));
-    if (!balloon || !balloon->isVisible())
+    if (!balloon || !balloon->isVisible() || !balloon->isWindow())
         return {};
     return QStringLiteral("(%1, %2) %3").arg(balloon->x()).arg(balloon->y()).arg(balloon->text());
 }

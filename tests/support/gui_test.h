@@ -13,13 +13,17 @@ T* control_as(const QWidget* root, const QString& name)
     return qobject_cast<T*>(control(root, name));
 }
 
-// Acts on a control as the operator would.
+// Acts on a control as the operator would; a click leaves the mouse pointer
+// where it clicked.
 void click(const QWidget* root, const QString& name);
 void type_into(const QWidget* root, const QString& name, const QString& text);
 void press_key(const QWidget* root, const QString& name, int key);
 
-// What the balloon tip 气球提示框1 below root shows on screen now, as
-// "(x, y) text" with its screen position; empty while it is not shown.
+// What the operator sees of the balloon tip 气球提示框1 below root now: a
+// window of its own on screen, as "(x, y) text" with the screen position of
+// its top-left corner; empty while it is not shown. A test compares it with
+// what it expects, after the handler has returned:
+//   QCOMPARE(balloon_on_screen(window), balloon_at(position, text));
 QString balloon_on_screen(const QWidget* root);
 // The same for a balloon expected at that position with that text.
 QString balloon_at(const QPoint& position, const QString& text);

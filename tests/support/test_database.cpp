@@ -8,6 +8,21 @@
 #include <QTextStream>
 #include <QtTest>
 
+namespace {
+
+QString& test_schema()
+{
+    static QString schema;
+    return schema;
+}
+
+} // namespace
+
+void use_test_schema(const QString& schema)
+{
+    test_schema() = schema;
+}
+
 ConnectionSettings test_server_settings()
 {
     QFile file(QStringLiteral(KVN_TEST_SERVER_FILE));
@@ -30,6 +45,8 @@ ConnectionSettings test_server_settings()
         else if (key == u"schema")
             settings.schema = value;
     }
+    if (!test_schema().isEmpty())
+        settings.schema = test_schema();
     return settings;
 }
 

@@ -6,8 +6,14 @@
 #include <QString>
 #include <QStringList>
 
-// The throwaway server that the test fixture started.
+// The throwaway server that the test fixture started, with the schema the
+// tests use: the shop's, or the one that use_test_schema named.
 ConnectionSettings test_server_settings();
+
+// From now on test_server_settings, and so the program's connections and the
+// statements of the test's own, name this schema; the shop's when empty. The
+// test account may make and use schemas named karvelin_ and more.
+void use_test_schema(const QString& schema);
 
 // Points the program's connections at the test server, forgets the shared
 // connection and empties the shop's tables.

@@ -113,6 +113,16 @@ void wait_for_member_totals(const MainWindow& window)
     QTRY_VERIFY_WITH_TIMEOUT(done(), 20000);
 }
 
+void add_stamped_time_rows()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("stamped");
+    const QDate day(2024, 3, 7);
+    QTest::newRow("afternoon") << QDateTime(day, QTime(14, 5, 9)) << "2024-03-07 14:05:09";
+    QTest::newRow("morning") << QDateTime(day, QTime(9, 5, 0)) << "2024-03-07 09:05:00";
+    QTest::newRow("half past midnight") << QDateTime(day, QTime(0, 30, 5)) << "2024-03-07 00:30:05";
+}
+
 void add_control_columns()
 {
     QTest::addColumn<QString>("where");

@@ -39,6 +39,11 @@ QStringList column_texts(const ListView* list, int column);
 // twin holds the figures of every visible row.
 void wait_for_member_totals(const MainWindow& window);
 
+// The table of a test of a time the program stores: columns "now", the
+// counter's clock, and "stamped", the 24-hour text stored for it, with rows
+// for 7 March 2024 in the afternoon, in the morning and half past midnight.
+void add_stamped_time_rows();
+
 // A data-driven test of controls against the window definition. The _data
 // function adds the columns, then one row per control, tagged with the
 // control's name; the test function checks the control of the current row.
