@@ -64,11 +64,8 @@ bool insert_cost_record(CostRecord& record)
     return shared_connection().execute(
         Statement("INSERT INTO `costlist`(`cost_notes`,`cost_money`,`cost_del`,`cost_date`,`xm_id`,`xm_name`,"
                   "`xm_money`,`user_id`,`user_name`,`boss_id`,`boss_name`) VALUES (")
-            .values({record.cost_notes, record.cost_money, record.cost_del, record.cost_date})
-            .sql(",")
-            .value_or_default(record.xm_id) // a checkout of other than one item
-            .sql(",")
-            .values({record.xm_name, record.xm_money, record.user_id, record.user_name, record.boss_id,
+            .values({record.cost_notes, record.cost_money, record.cost_del, record.cost_date, record.xm_id,
+                     record.xm_name, record.xm_money, record.user_id, record.user_name, record.boss_id,
                      record.boss_name})
             .sql(")"));
 }

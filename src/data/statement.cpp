@@ -31,13 +31,6 @@ Statement& Statement::value(const QString& value)
     return *this;
 }
 
-Statement& Statement::value_or_default(const QString& value)
-{
-    if (value.isEmpty())
-        return sql("DEFAULT");
-    return this->value(value);
-}
-
 Statement& Statement::values(std::initializer_list<QString> values)
 {
     bool first = true;

@@ -43,12 +43,6 @@ public:
     // Several values as escaped string literals separated by commas.
     Statement& values(std::initializer_list<QString> values);
 
-    // A value that may be empty, for a column that a database made elsewhere
-    // may keep as a number: the empty text goes in as DEFAULT, the column's
-    // own empty value (the empty text in the shop's tables, NULL or 0 in
-    // such a column, which takes no empty text), any other as a literal.
-    Statement& value_or_default(const QString& value);
-
     // The GBK text that the server receives on this connection.
     QByteArray render(MYSQL* connection, const QString& schema) const;
 

@@ -203,12 +203,9 @@ bool insert_pay_record(PayRecord& record)
     return shared_connection().execute(
         Statement("INSERT INTO `paylist`(`pay_time`,`pay_money`,`pay_give`,`pay_total`,`pay_method`,`pay_notes`,"
                   "`pay_del`,`user_id`,`user_name`,`boss_id`,`boss_name`) VALUES (")
-            .values({record.pay_time, record.pay_money})
-            .sql(",")
-            .value_or_default(record.pay_give) // no bonus typed
-            .sql(",")
-            .values({record.pay_total, record.pay_method, record.pay_notes, record.pay_del, record.user_id,
-                     record.user_name, record.boss_id, record.boss_name})
+            .values({record.pay_time, record.pay_money, record.pay_give, record.pay_total, record.pay_method,
+                     record.pay_notes, record.pay_del, record.user_id, record.user_name, record.boss_id,
+                     record.boss_name})
             .sql(")"));
 }
 
