@@ -4,7 +4,9 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <atomic>
 #include <deque>
+#include <list>
 #include <mutex>
 #include <thread>
 
@@ -60,11 +62,86 @@ WindowThreadQueue& window_thread_queue()
     return *queue;
 }
 
+// The worker threads not yet joined. While the application runs, nobody
+// waits for a worker: a new worker only joins those whose routine has already
+// returned, which have nothing left to do but end their thread. The
+// application's end joins them all, so that no worker still runs while the
+// program's own state and the toolkit's are torn down. (The program itself
+// ends the process at once, see exit_process, and waits for nobody.)
+class WorkerThreads {
+public:
+    void start(std::function<void()> routine)
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        join_returned();
+        if (!joined_at_end_) {
+            // Qt runs these routines when the application is destroyed, before
+            // it stops being the application, and forgets them afterwards.
+            qAddPostRoutine(join_all_worker_threads);
+            joined_at_end_ = true;
+        }
+        Worker& worker = workers_.emplace_back();
+        worker.thread = std::thread([&returned = worker.returned, routine = std::move(routine)]() mutable {
+            routine();
+            routine = nullptr; // what it holds goes before the worker counts as returned
+            returned = true;
+        });
+    }
+
+    void join_all()
+    {
+        std::list<Worker> all;
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            all.swap(workers_);
+            joined_at_end_ = false;
+        }
+        for (Worker& worker : all)
+            worker.thread.join();
+    }
+
+private:
+    struct Worker {
+        std::thread thread;
+        std::atomic<bool> returned{false};
+    };
+
+    void join_returned()
+    {
+        for (auto worker = workers_.begin(); worker != workers_.end();) {
+            if (worker->returned) {
+                worker->thread.join();
+                worker = workers_.erase(worker);
+            } else {
+                ++worker;
+            }
+        }
+    }
+
+    static void join_all_worker_threads();
+
+    std::mutex lock_;
+    std::list<Worker> workers_;
+    bool joined_at_end_ = false;
+};
+
+// Never destroyed, like the queue.
+WorkerThreads& worker_threads()
+{
+    static WorkerThreads* const threads = new WorkerThreads;
+    return *threads;
+}
+
+void WorkerThreads::join_all_worker_threads()
+{
+    worker_threads().join_all();
+}
+
 } // namespace
 
 void start_worker(std::function<void()> routine)
 {
-    std::thread(std::move(routine)).detach();
+    worker_threads().start(std::move(routine));
 }
 
 void queue_for_window_thread(std::function<void()> routine)

@@ -7,7 +7,9 @@
 
 // Runs the routine on a thread of its own and returns at once. Nobody waits
 // for a worker or stops it; several may run at the same time. A worker never
-// touches a control: it hands its results to the window thread.
+// touches a control: it hands its results to the window thread. Only the
+// end of the application (the destruction of its QCoreApplication) waits
+// for the workers still running.
 void start_worker(std::function<void()> routine);
 
 // Queues a result for the window thread: `apply` runs there between two

@@ -160,12 +160,21 @@ QList<QStringList> table_rows(const ListUnderTest& list)
     return rows;
 }
 
-// The server's connections of the program, by their numbers.
+// The server's connections of the program, by their numbers. Asked on one
+// connection of the test's own that stays open: a connection opened for each
+// question would, just closed, still be on the server's list at the next one.
 QSet<QString> open_connections()
 {
-    const QStringList ids =
-        query_column(Statement("SELECT ID FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID()"), "ID");
-    return {ids.cbegin(), ids.cend()};
+    static DbConnection asking = DbConnection::connect(test_server_settings());
+    if (!asking.execute(Statement("SELECT ID FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID()")))
+        qFatal("could not list the server's connections");
+    RecordSet rows = asking.store_result();
+    QSet<QString> ids;
+    for (int i = 0; i < rows.row_count(); ++i) {
+        rows.seek(i);
+        ids.insert(rows.text("ID"));
+    }
+    return ids;
 }
 
 QDateTime at(const char* text)
