@@ -27,7 +27,6 @@ void check_out(MainWindow& window)
     // passed over in the same way.
     if (integer_value(window.编辑框_快速消费_消费总金额->text()) <= 0)
         return;
-    ensure_connection();
 
     CostRecord record;
     record.user_id = window.编辑框_快速消费_卡号->text();
@@ -46,7 +45,15 @@ void check_out(MainWindow& window)
     record.xm_money = record.cost_money;
     record.cost_del = QStringLiteral("0");
 
-    if (!insert_cost_record(record)) {
+    bool inserted = false;
+    {
+        // One hold of the shared connection from making sure of it through
+        // the insert.
+        SharedConnectionLock hold;
+        ensure_connection();
+        inserted = insert_cost_record(record);
+    }
+    if (!inserted) {
         show_checkout_result(QStringLiteral("操作失败，请检查网络及数据库"));
         return;
     }
