@@ -138,6 +138,9 @@ QLabel* transparent_label(QWidget* parent, const char* name, int left, int top, 
 {
     auto* label = place<QLabel>(parent, name, left, top, width, height, caption);
     label->setAttribute(Qt::WA_TranslucentBackground);
+    // A caption wider than its label goes on in a second line, as the narrow
+    // labels two lines high beside the checkout's name and balance expect.
+    label->setWordWrap(true);
     return label;
 }
 
