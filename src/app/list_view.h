@@ -16,9 +16,6 @@ public:
     // The column headers and, where given, their widths in pixels.
     void set_columns(const QStringList& headers, const QList<int>& widths = {});
     QString header_text(int column) const;
-    // The names a tree widget gives these, for code written against one.
-    void setHeaderLabels(const QStringList& headers) { set_columns(headers); }
-    QHeaderView* header() const { return horizontalHeader(); }
 
     int row_count() const { return rows_->row_count(); }
     int column_count() const { return rows_->column_count(); }
