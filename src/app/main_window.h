@@ -100,12 +100,12 @@ public:
     LinkLabel* 按钮_会员管理_新增会员_确定;
     LinkLabel* 按钮_会员管理_新增会员_取消;
 
-    // In 外形框_快速消费: the quick checkout of the chosen member. Its
-    // balance box 编辑框_快速消费_现有余额 is declared with the seam below.
+    // In 外形框_快速消费: the quick checkout of the chosen member.
     QLabel* 透明标签16;
     EditBox* 编辑框_快速消费_姓名;
     MultiLineEditBox* 编辑框_快速消费_手机号; // the phone hint, over the name box
     QLabel* 透明标签13;
+    EditBox* 编辑框_快速消费_现有余额;
     EditBox* 编辑框_快速消费_卡号;         // hidden: the member the checkout charges
     QLabel* 透明标签19;
     ShapeFrame* 外形框9;
@@ -179,8 +179,6 @@ public:
     // Opens (or resets and refills) the quick-checkout panel for the chosen
     // member; installed by the consumption page.
     std::function<void()> open_quick_checkout;
-    // The balance box of the quick-checkout panel, once that panel is built.
-    QLineEdit* 编辑框_快速消费_现有余额 = nullptr;
 
     // The page button of each page, by page number.
     std::array<PictureButton*, 4> page_buttons() const;

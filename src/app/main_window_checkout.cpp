@@ -23,10 +23,9 @@ void MainWindow::build_quick_checkout_panel()
     编辑框_快速消费_手机号->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     编辑框_快速消费_手机号->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     透明标签13 = transparent_label(panel, "透明标签13", 203, 25, 21, 40, "余额");
-    auto* balance = place<EditBox>(panel, "编辑框_快速消费_现有余额", 228, 17, 98, 48);
-    balance->setEnabled(false);
-    balance->setAlignment(Qt::AlignCenter);
-    编辑框_快速消费_现有余额 = balance;
+    编辑框_快速消费_现有余额 = place<EditBox>(panel, "编辑框_快速消费_现有余额", 228, 17, 98, 48);
+    编辑框_快速消费_现有余额->setEnabled(false);
+    编辑框_快速消费_现有余额->setAlignment(Qt::AlignCenter);
     编辑框_快速消费_卡号 = place<EditBox>(panel, "编辑框_快速消费_卡号", 224, 69, 80, 24);
     编辑框_快速消费_卡号->hide();
     透明标签19 = transparent_label(panel, "透明标签19", 16, 69, 128, 30, "双击选择消费项目");

@@ -180,10 +180,8 @@ void refresh_selected_member_totals(MainWindow& window)
     write_pay_totals(members, row, query_member_pay_totals(card_number, connection));
     write_cost_totals(members, row, query_member_cost_totals(card_number, connection));
     if (!window.外形框_快速消费->isHidden()) { // shown, whichever page is in front
-        if (window.编辑框_快速消费_现有余额)
-            window.编辑框_快速消费_现有余额->setText(members.cell(row, 8));
-        if (window.open_quick_checkout)
-            window.open_quick_checkout();
+        window.编辑框_快速消费_现有余额->setText(members.cell(row, 8));
+        window.open_quick_checkout();
     }
 }
 
@@ -208,7 +206,7 @@ void reset_member_search(MainWindow& window)
 // counts as shown by its own flag, whichever page is in front.
 void reopen_panels_for_selected_member(MainWindow& window)
 {
-    if (!window.外形框_快速消费->isHidden() && window.open_quick_checkout)
+    if (!window.外形框_快速消费->isHidden())
         window.open_quick_checkout();
     if (!window.外形框_新增会员->isHidden())
         open_top_up_panel(window);

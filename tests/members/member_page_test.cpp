@@ -184,8 +184,7 @@ private slots:
         add_pay_row("2", "100", "");
         const auto window = open_member_page();
         ListView* members = window->超级列表框_会员管理_会员列表;
-        auto* balance = new QLineEdit(window->外形框_快速消费); // the checkout panel's balance box
-        window->编辑框_快速消费_现有余额 = balance;
+        const QLineEdit* balance = window->编辑框_快速消费_现有余额;
         QStringList reopened; // the balance box at each reopening of the panel
         window->open_quick_checkout = [&] { reopened.append(balance->text()); };
         click_row(members, 1);
