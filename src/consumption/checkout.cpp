@@ -59,8 +59,7 @@ void check_out(MainWindow& window)
     }
     window.编辑框_快速消费_备注->clear();
     show_checkout_result(QStringLiteral("操作成功"));
-    refresh_selected_member_totals(window);
-    copy_totals_to_twin_list(window, true);
+    recount_selected_member(window);
 }
 
 bool insert_cost_record(CostRecord& record)

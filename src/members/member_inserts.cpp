@@ -181,8 +181,7 @@ void top_up_member(MainWindow& window)
     show_notice(QStringLiteral("充值成功"));
     empty_top_up_boxes(window);
     window.外形框_新增会员->hide();
-    refresh_selected_member_totals(window);
-    copy_totals_to_twin_list(window, true);
+    recount_selected_member(window);
 }
 
 bool insert_member_record(const MemberRecord& record)

@@ -185,6 +185,12 @@ void refresh_selected_member_totals(MainWindow& window)
     }
 }
 
+void recount_selected_member(MainWindow& window)
+{
+    refresh_selected_member_totals(window);
+    copy_totals_to_twin_list(window, true);
+}
+
 // The gate of the page button has let the logged-in operator through and
 // shown page 0. The lists are loaded only when nothing is shown or sought.
 void open_member_page(MainWindow& window)

@@ -21,6 +21,12 @@ void fill_cost_totals_of_member_list(QPointer<MainWindow> window, const QStringL
 void copy_totals_to_twin_list(MainWindow& window, bool selected_only);
 void refresh_selected_member_totals(MainWindow& window);
 
+// After a top-up or a checkout was made or deleted: the member chosen in the
+// member list recounted (refresh_selected_member_totals), and the new figures
+// copied into the twin (copy_totals_to_twin_list for the selected row), so
+// that a search shows them too.
+void recount_selected_member(MainWindow& window);
+
 void open_member_page(MainWindow& window);
 void reset_member_search(MainWindow& window);
 void reopen_panels_for_selected_member(MainWindow& window);

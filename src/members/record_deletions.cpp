@@ -21,12 +21,6 @@ const AdminDeletionKind pay_deletion =
                     rerun_pay_query);
 void delete_selected_pay_record(MainWindow& window, int code) { run_admin_deletion(window, pay_deletion, code); }
 
-void recount_selected_member(MainWindow& window)
-{
-    refresh_selected_member_totals(window);
-    copy_totals_to_twin_list(window, true);
-}
-
 AdminDeletionKind record_deletion(RecordPage MainWindow::*page, DeletionStatement update, const QString& action_text,
                                   const QString& success_notice, AfterAction rerun_query)
 {

@@ -8,11 +8,6 @@
 void delete_selected_member(MainWindow& window, int key_code);
 void delete_selected_pay_record(MainWindow& window, int key_code);
 
-// After a top-up or a checkout was deleted: the member chosen in the member
-// list recounted, and the new figures copied into the twin, so that a search
-// shows them too.
-void recount_selected_member(MainWindow& window);
-
 // The deletion of a record on a record page (top-ups, consumption): the key
 // in the page list's column 0 and the member's name in its column 2; after
 // the UPDATE the page's rerun_query, then recount_selected_member.
