@@ -17,12 +17,6 @@ std::unique_ptr<MainWindow> open_settings_panel()
     return window;
 }
 
-void click_list_row(ListView* list, int row)
-{
-    const QRect rect = list->visualRect(list->model()->index(row, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-}
-
 QStringList shown_sub_panels(const MainWindow& window)
 {
     QStringList shown;

@@ -12,9 +12,6 @@ extern const QString operator_password;
 // Logged in, with the settings panel brought up by its page button.
 std::unique_ptr<MainWindow> open_settings_panel();
 
-// Clicks a row of a list with the mouse, as the operator chooses it.
-void click_list_row(ListView* list, int row);
-
 // The three settings sub-panels that are not hidden, by name.
 QStringList shown_sub_panels(const MainWindow& window);
 

@@ -75,7 +75,7 @@ class ItemListTest : public QObject {
     {
         const int row = column_texts(list(), 0).indexOf(id);
         QVERIFY(row >= 0);
-        click_list_row(list(), row);
+        click_row(list(), row);
         QCOMPARE(list()->current_row(), row);
     }
 
@@ -270,7 +270,7 @@ private slots:
         open_item_panel();
         if (choose_row) {
             list()->set_cell(0, 0, QString());
-            click_list_row(list(), 0);
+            click_row(list(), 0);
             QCOMPARE(list()->current_row(), 0);
         }
         click(window_.get(), QStringLiteral("按钮_删除项目"));
@@ -348,7 +348,7 @@ private slots:
         window_ = open_settings_panel();
         click(window_.get(), QStringLiteral("按钮_会员管理"));
         wait_for_member_totals(w());
-        click_list_row(w().超级列表框_会员管理_会员列表, 0);
+        click_row(w().超级列表框_会员管理_会员列表, 0);
         click(window_.get(), QStringLiteral("按钮_消费"));
         const ListBox* items = w().列表框_快速消费_消费项目清单;
         const auto offered = [items] {

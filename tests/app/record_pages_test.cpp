@@ -164,8 +164,7 @@ class RecordPagesTest : public QObject {
         click(window.get(), "按钮_会员管理");
         ListView* members = window->超级列表框_会员管理_会员列表;
         QVERIFY(row < members->row_count());
-        const QRect cell = members->visualRect(members->model()->index(row, 1));
-        QTest::mouseClick(members->viewport(), Qt::LeftButton, {}, cell.center());
+        click_row(members, row);
         QTRY_COMPARE_WITH_TIMEOUT(window->编辑框_全局_卡号->text(), members->cell(row, 0), 1000);
         QVERIFY(!window->外形框_当前用户->isHidden());
     }

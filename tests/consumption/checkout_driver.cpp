@@ -2,6 +2,7 @@
 
 #include "gui_test.h"
 #include "test_database.h"
+#include "window_fixture.h"
 
 #include <QCursor>
 #include <QtTest>
@@ -17,9 +18,7 @@ QString add_item_row(const QString& name, const QString& money, bool deleted)
 
 void click_member_row(MainWindow& window, int row, Qt::KeyboardModifiers modifiers)
 {
-    ListView* members = window.超级列表框_会员管理_会员列表;
-    const QRect place = members->visualRect(members->model()->index(row, 0));
-    QTest::mouseClick(members->viewport(), Qt::LeftButton, modifiers, place.center());
+    click_row(window.超级列表框_会员管理_会员列表, row, modifiers);
 }
 
 void pick_item(MainWindow& window, const QString& entry_text)

@@ -239,13 +239,10 @@ class AdminDeletionTest : public QObject {
         QVERIFY(list_of(which)->isVisible());
     }
 
-    // A click at the row's name; the mouse pointer stays there.
-    void click_row(ListView* list, int row, Qt::KeyboardModifiers modifiers = {})
+    // A click at the row; the mouse pointer stays there.
+    void click_row_and_stay(ListView* list, int row, Qt::KeyboardModifiers modifiers = {})
     {
-        const QRect rect = list->visualRect(list->model()->index(row, 1));
-        QVERIFY(!rect.isEmpty());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
-        pointer = list->viewport()->mapToGlobal(rect.center());
+        pointer = click_row(list, row, modifiers);
         QCursor::setPos(pointer);
     }
 
@@ -259,7 +256,7 @@ class AdminDeletionTest : public QObject {
 
     void choose_row(int which, int row)
     {
-        click_row(list_of(which), row);
+        click_row_and_stay(list_of(which), row);
         QCOMPARE(list_of(which)->current_row(), row);
     }
 
@@ -514,7 +511,7 @@ private slots:
                 choose_member(1); // 李四
             } else {
                 click(window.get(), "按钮_会员管理");
-                click_row(members(), 0, Qt::ControlModifier);
+                click_row_and_stay(members(), 0, Qt::ControlModifier);
                 QCOMPARE(members()->current_row(), -1);
                 QTRY_VERIFY_WITH_TIMEOUT(window->外形框_当前用户->isHidden(), 1000);
             }

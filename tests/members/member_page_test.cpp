@@ -15,12 +15,6 @@ class MemberPageTest : public QObject {
 
     static QStringList row(const ListView* list, int index) { return list->row_texts(index); }
 
-    static void click_row(ListView* list, int index)
-    {
-        const QRect rect = list->visualRect(list->model()->index(index, 0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
-    }
-
 private slots:
     void initTestCase() { prepare_window_tests(); }
     void init() { use_test_server(); }

@@ -208,9 +208,7 @@ private slots:
         QFETCH(bool, server_up);
         QFETCH(QString, notice);
         open_page();
-        ListView* members = w().超级列表框_会员管理_会员列表;
-        QTest::mouseClick(members->viewport(), Qt::LeftButton, {},
-                          members->visualRect(members->model()->index(1, 0)).center());
+        click_row(w().超级列表框_会员管理_会员列表, 1);
         click(window_.get(), "按钮_充值");
         type_into(window_.get(), "编辑框_新增会员_充值金额", "100");
         if (!server_up)

@@ -75,7 +75,7 @@ std::unique_ptr<MainWindow> open_member_page()
     return window;
 }
 
-void click_row(ListView* list, int row)
+QPoint click_row(ListView* list, int row, Qt::KeyboardModifiers modifiers)
 {
     int column = 0; // the first column shown
     while (column + 1 < list->column_count() && list->isColumnHidden(column))
@@ -83,7 +83,8 @@ void click_row(ListView* list, int row)
     const QRect rect = list->visualRect(list->model()->index(row, column));
     if (!list->viewport()->rect().contains(rect.center()))
         qFatal("row %d of %s is not on screen", row, qPrintable(list->objectName()));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
+    return list->viewport()->mapToGlobal(rect.center());
 }
 
 QStringList column_texts(const ListView* list, int column)

@@ -29,8 +29,10 @@ std::unique_ptr<MainWindow> open_logged_in_window();
 // Logged in, on the member page with the lists loaded and their totals in.
 std::unique_ptr<MainWindow> open_member_page();
 
-// Clicks a row of a list with the mouse, where the row stands on screen.
-void click_row(ListView* list, int row);
+// Clicks a row of a list with the mouse, where the row stands on screen (in
+// its first column shown), with the keys held that the modifiers name; the
+// screen position of the click.
+QPoint click_row(ListView* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // The texts of one column of a list, top to bottom.
 QStringList column_texts(const ListView* list, int column);
