@@ -102,6 +102,27 @@ RecordSet DbConnection::store_result()
     return RecordSet(result);
 }
 
+RecordSet DbConnection::use_result()
+{
+    if (!handle_ || !result_pending_)
+        return {};
+    result_pending_ = false;
+    MYSQL_RES* result = mysql_use_result(handle_);
+    if (!result)
+        note_failure();
+    return RecordSet::streamed(result);
+}
+
+bool DbConnection::result_complete()
+{
+    if (!handle_)
+        return false;
+    if (mysql_errno(handle_) == 0)
+        return true;
+    note_failure();
+    return false;
+}
+
 void DbConnection::note_failure()
 {
     switch (mysql_errno(handle_)) {

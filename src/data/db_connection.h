@@ -39,6 +39,14 @@ public:
     // standing on its first row; none when there is nothing to store.
     RecordSet store_result();
 
+    // The same result streamed: read row by row as the server sends it (see
+    // RecordSet). Until it has been read to its end or freed, the connection
+    // runs no other statement.
+    RecordSet use_result();
+    // After a streamed result was read to its end: whether every row came,
+    // false when the server went or the line broke on the way.
+    bool result_complete();
+
     // The server's number for this connection (0 when there is none).
     unsigned long server_thread_id() const;
 

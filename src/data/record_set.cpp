@@ -22,8 +22,26 @@ RecordSet::RecordSet(MYSQL_RES* result)
     seek(0);
 }
 
+RecordSet RecordSet::streamed(MYSQL_RES* result)
+{
+    RecordSet rows;
+    if (!result)
+        return rows;
+    rows.result_ = result;
+    rows.streamed_ = true;
+    const unsigned int count = mysql_num_fields(result);
+    const MYSQL_FIELD* fields = mysql_fetch_fields(result);
+    rows.columns_.reserve(count);
+    for (unsigned int i = 0; i < count; ++i)
+        rows.columns_.append(QByteArray(fields[i].name, fields[i].name_length));
+    rows.last_texts_.resize(count);
+    return rows;
+}
+
 RecordSet::RecordSet(RecordSet&& other) noexcept
     : result_(std::exchange(other.result_, nullptr))
+    , streamed_(std::exchange(other.streamed_, false))
+    , fetched_(std::exchange(other.fetched_, 0))
     , columns_(std::move(other.columns_))
     , last_texts_(std::move(other.last_texts_))
     , next_column_(std::exchange(other.next_column_, 0))
@@ -41,6 +59,8 @@ RecordSet& RecordSet::operator=(RecordSet&& other) noexcept
     if (this != &other) {
         free();
         result_ = std::exchange(other.result_, nullptr);
+        streamed_ = std::exchange(other.streamed_, false);
+        fetched_ = std::exchange(other.fetched_, 0);
         columns_ = std::move(other.columns_);
         last_texts_ = std::move(other.last_texts_);
         other.last_texts_.clear();
@@ -61,6 +81,8 @@ RecordSet::~RecordSet()
 
 int RecordSet::row_count() const
 {
+    if (streamed_)
+        return fetched_;
     return result_ ? static_cast<int>(mysql_num_rows(result_)) : 0;
 }
 
@@ -70,7 +92,7 @@ void RecordSet::seek(int index)
         return;
     row_ = nullptr;
     lengths_ = nullptr;
-    if (!result_ || index < 0 || index >= row_count()) {
+    if (!result_ || streamed_ || index < 0 || index >= row_count()) {
         current_ = -1;
         return;
     }
@@ -80,6 +102,25 @@ void RecordSet::seek(int index)
     row_ = mysql_fetch_row(result_);
     lengths_ = row_ ? mysql_fetch_lengths(result_) : nullptr;
     current_ = row_ ? index : -1;
+}
+
+bool RecordSet::next()
+{
+    row_ = nullptr;
+    lengths_ = nullptr;
+    current_ = -1;
+    if (!result_ || !streamed_)
+        return false;
+    row_ = mysql_fetch_row(result_);
+    if (!row_)
+        return false;
+    lengths_ = mysql_fetch_lengths(result_);
+    current_ = fetched_++;
+    // The client library reads each row into the same buffer: the bytes of
+    // the texts last read are gone.
+    for (LastText& last : last_texts_)
+        last.bytes = nullptr;
+    return true;
 }
 
 // Puts the stored result before the row with this index.
@@ -150,6 +191,8 @@ void RecordSet::free()
     if (result_)
         mysql_free_result(result_);
     result_ = nullptr;
+    streamed_ = false;
+    fetched_ = 0;
     columns_.clear();
     last_texts_.clear();
     next_column_ = 0;

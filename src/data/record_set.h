@@ -24,10 +24,17 @@ typedef struct st_mysql_rows MYSQL_ROWS;
 // the last one read is looked at first. A value that repeats the one last
 // read from its column (the same operator or amount row after row) is not
 // decoded again: the text read then is shared.
+//
+// A streamed record set reads an unbuffered result, row by row as the server
+// sends it, so that a long listing is read while it arrives rather than
+// after it has all come: no row is current until next() fetches the first,
+// only the current row can be read, and a seek to any other row leaves none
+// current. Its row count is the number of rows fetched so far.
 class RecordSet {
 public:
     RecordSet() = default;
     explicit RecordSet(MYSQL_RES* result);
+    static RecordSet streamed(MYSQL_RES* result);
     RecordSet(RecordSet&& other) noexcept;
     RecordSet& operator=(RecordSet&& other) noexcept;
     RecordSet(const RecordSet&) = delete;
@@ -40,6 +47,9 @@ public:
     // Makes the row with this index, counted from 0, the current row; an
     // index outside the rows leaves none current.
     void seek(int index);
+    // Streamed: fetches the next row and makes it the current one; false
+    // after the last row (or when the line broke), leaving none current.
+    bool next();
 
     QString text(const char* column) const;
     qint64 integer(const char* column) const;
@@ -59,6 +69,8 @@ private:
     };
 
     MYSQL_RES* result_ = nullptr;
+    bool streamed_ = false;
+    int fetched_ = 0; // streamed: the rows fetched so far
     QList<QByteArray> columns_;
     mutable std::vector<LastText> last_texts_; // one per column
     mutable int next_column_ = 0;              // the column after the last one found

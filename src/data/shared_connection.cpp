@@ -104,6 +104,23 @@ int run_select(const Statement& statement)
     return state.current_record_set.row_count();
 }
 
+int run_streamed_select(const Statement& statement, const std::function<void(int n)>& read_row)
+{
+    SharedConnectionLock hold;
+    SharedState& state = shared();
+    DbConnection& connection = ensure_connection();
+    state.current_record_set.free();
+    if (!connection.execute(statement))
+        return -1;
+    state.current_record_set = connection.use_result();
+    RecordSet& rows = state.current_record_set;
+    if (!rows.is_held())
+        return -1;
+    while (rows.next())
+        read_row(rows.row_count());
+    return connection.result_complete() ? rows.row_count() : -1;
+}
+
 RecordSet& current_record_set()
 {
     return shared().current_record_set;

@@ -31,6 +31,16 @@ DbConnection& shared_connection();
 // current record set; the row count, 0 when the statement failed (and then
 // no record set is kept).
 int run_select(const Statement& statement);
+
+// The same for a long listing, whose rows are read as the server sends them
+// instead of after they have all been stored: for each row in turn the
+// current record set stands on it while read_row(n) runs, n counted from 1,
+// so the row readers serve as they do after run_select. read_row runs no
+// statement of its own. The number of rows read; -1 when the statement
+// failed or the rows stopped coming before the last (what was read of them
+// is then no listing).
+int run_streamed_select(const Statement& statement, const std::function<void(int n)>& read_row);
+
 RecordSet& current_record_set();
 void free_current_record_set();
 void free_record_set(RecordSet& record_set);

@@ -95,17 +95,19 @@ void load_member_lists(MainWindow& window)
     if (window.选择框_新纪录在最前->isChecked())
         statement.sql(" ORDER BY `user_id` DESC");
     // Both lists hold the same rows, stored once until one of them changes.
+    // The rows are read while the server sends them: the window waits for
+    // the slower of the two, not for both one after the other.
     QList<QStringList> rows;
     {
         SharedConnectionLock hold;
         ensure_connection();
-        const int count = run_select(statement);
-        rows.reserve(count);
         MemberRecord record;
-        for (int n = 1; n <= count; ++n) {
+        const int count = run_streamed_select(statement, [&](int n) {
             read_member_row(record, n);
             rows.append({record.user_id, record.user_name, record.user_tel}); // columns 3 to 8 empty
-        }
+        });
+        if (count < 0)
+            rows.clear(); // the members that came before the line broke are not the members
         free_current_record_set();
     }
     window.超级列表框_会员管理_会员列表->append_rows(rows);

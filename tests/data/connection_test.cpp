@@ -198,6 +198,74 @@ private slots:
         free_current_record_set();
     }
 
+    // A streamed listing hands over every row once, in order, with the
+    // current record set standing on it: texts that repeat, or that differ
+    // from the row before in the same bytes' place, read as their own row
+    // holds them. Only the row at hand can be read.
+    void streamed_select_reads_each_row_as_it_comes()
+    {
+        QStringList texts;
+        QList<int> numbers;
+        QString other_row;
+        const int count = run_streamed_select(
+            Statement("SELECT 'aa' AS t UNION ALL SELECT 'bb' UNION ALL SELECT 'bb' UNION ALL SELECT '张三' "
+                      "UNION ALL SELECT NULL UNION ALL SELECT 'aa'"),
+            [&](int n) {
+                numbers.append(n);
+                RecordSet& rows = current_record_set();
+                rows.seek(n - 1); // where a row reader puts it: it stays on the row
+                texts.append(rows.text("t"));
+                if (n == 2) {
+                    rows.seek(0);
+                    other_row = rows.text("t");
+                }
+            });
+        QCOMPARE(count, 6);
+        QCOMPARE(numbers, QList<int>({1, 2, 3, 4, 5, 6}));
+        QCOMPARE(texts, QStringList({"aa", "bb", "bb", "张三", "", "aa"}));
+        QCOMPARE(other_row, QString());
+        free_current_record_set();
+        QVERIFY(!current_record_set().is_held());
+
+        // The connection is in step again for the next statement.
+        QCOMPARE(run_select(Statement("SELECT 1 AS one")), 1);
+        free_current_record_set();
+    }
+
+    void streamed_select_of_nothing_or_of_a_refused_statement()
+    {
+        int calls = 0;
+        QCOMPARE(run_streamed_select(Statement("SELECT * FROM userlist"), [&](int) { ++calls; }), 0);
+        QCOMPARE(run_streamed_select(Statement("SELECT * FROM no_such_table"), [&](int) { ++calls; }), -1);
+        QVERIFY(!current_record_set().is_held());
+        QCOMPARE(calls, 0);
+    }
+
+    // The server goes while the rows are coming, after more of them than the
+    // line holds on its way: the listing reports -1 rather than the rows
+    // that came, and the connection counts as lost, so it is renewed.
+    void streamed_select_cut_short_is_no_listing()
+    {
+        use_fake_clock(1000);
+        const unsigned long first = ensure_connection().server_thread_id();
+        int read = 0;
+        const int count = run_streamed_select(
+            Statement("SELECT seq, REPEAT('x', 250) AS pad FROM seq_1_to_200000"), [&](int n) {
+                ++read;
+                if (n == 1)
+                    QVERIFY(run_sql(Statement("KILL CONNECTION ").value(QString::number(first))));
+            });
+        QCOMPARE(count, -1);
+        QVERIFY(read >= 1);
+        QVERIFY(read < 200000);
+        free_current_record_set();
+
+        now_ += 5000;
+        const unsigned long second = ensure_connection().server_thread_id();
+        QVERIFY(second != 0);
+        QVERIFY(second != first);
+    }
+
     // A value with a quote, a backslash or a GBK character whose second byte
     // is a backslash (縗 is BF 5C) reaches the server unchanged and changes
     // nothing of what the statement does.
