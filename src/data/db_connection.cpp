@@ -93,24 +93,25 @@ bool DbConnection::execute(const Statement& statement)
 
 RecordSet DbConnection::store_result()
 {
-    if (!handle_ || !result_pending_)
-        return {};
-    result_pending_ = false;
-    MYSQL_RES* result = mysql_store_result(handle_);
-    if (!result)
-        note_failure();
-    return RecordSet(result);
+    return RecordSet(take_result(mysql_store_result));
 }
 
 RecordSet DbConnection::use_result()
 {
+    return RecordSet::streamed(take_result(mysql_use_result));
+}
+
+// The result of the query that has just succeeded, as the client library's
+// routine takes it; none when there is nothing to take.
+MYSQL_RES* DbConnection::take_result(MYSQL_RES* (*take)(MYSQL*))
+{
     if (!handle_ || !result_pending_)
-        return {};
+        return nullptr;
     result_pending_ = false;
-    MYSQL_RES* result = mysql_use_result(handle_);
+    MYSQL_RES* result = take(handle_);
     if (!result)
         note_failure();
-    return RecordSet::streamed(result);
+    return result;
 }
 
 bool DbConnection::result_complete()

@@ -7,6 +7,7 @@
 
 class Statement;
 typedef struct st_mysql MYSQL;
+typedef struct st_mysql_res MYSQL_RES;
 
 // One open connection to the shop's database server, or none (the "0" of a
 // connection that was never opened, was closed, or failed to connect). It is
@@ -51,6 +52,7 @@ public:
     unsigned long server_thread_id() const;
 
 private:
+    MYSQL_RES* take_result(MYSQL_RES* (*take)(MYSQL*));
     void discard_pending_result();
     void note_failure();
 

@@ -9,7 +9,19 @@
 #include <utility>
 
 RecordSet::RecordSet(MYSQL_RES* result)
+    : RecordSet(result, false)
+{
+    seek(0);
+}
+
+RecordSet RecordSet::streamed(MYSQL_RES* result)
+{
+    return RecordSet(result, true);
+}
+
+RecordSet::RecordSet(MYSQL_RES* result, bool streamed)
     : result_(result)
+    , streamed_(result && streamed)
 {
     if (!result_)
         return;
@@ -19,23 +31,6 @@ RecordSet::RecordSet(MYSQL_RES* result)
     for (unsigned int i = 0; i < count; ++i)
         columns_.append(QByteArray(fields[i].name, fields[i].name_length));
     last_texts_.resize(count);
-    seek(0);
-}
-
-RecordSet RecordSet::streamed(MYSQL_RES* result)
-{
-    RecordSet rows;
-    if (!result)
-        return rows;
-    rows.result_ = result;
-    rows.streamed_ = true;
-    const unsigned int count = mysql_num_fields(result);
-    const MYSQL_FIELD* fields = mysql_fetch_fields(result);
-    rows.columns_.reserve(count);
-    for (unsigned int i = 0; i < count; ++i)
-        rows.columns_.append(QByteArray(fields[i].name, fields[i].name_length));
-    rows.last_texts_.resize(count);
-    return rows;
 }
 
 RecordSet::RecordSet(RecordSet&& other) noexcept

@@ -57,6 +57,7 @@ public:
     void free();
 
 private:
+    RecordSet(MYSQL_RES* result, bool streamed);
     int column_index(const char* column) const;
     void move_to(int index);
 
