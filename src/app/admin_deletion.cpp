@@ -19,7 +19,8 @@ QString admin_deletion_warning_text()
          + QStringLiteral("，切记，你的数据务必重要\r\n————————————\r\n你可以点击取消终止操作");
 }
 
-std::optional<ChosenRow> confirm_admin_deletion(int key_code, const ListView& list, int name_column)
+std::optional<ChosenRow> confirm_admin_deletion(int key_code, const ListView& list, int name_column,
+                                               int card_column)
 {
     if (key_code != key_delete)
         return std::nullopt;
@@ -28,7 +29,7 @@ std::optional<ChosenRow> confirm_admin_deletion(int key_code, const ListView& li
     const int row = list.current_row();
     if (row < 0)
         return std::nullopt;
-    ChosenRow chosen{list.cell(row, 0), list.cell(row, name_column)};
+    ChosenRow chosen{list.cell(row, 0), list.cell(row, name_column), list.cell(row, card_column)};
     if (chosen.key.isEmpty())
         return std::nullopt;
     if (show_message_box(admin_deletion_warning_text(), admin_deletion_warning_title, MessageButtons::OkCancel,
@@ -54,13 +55,16 @@ void delete_confirmed_row(MainWindow& window, const AdminDeletionKind& kind, con
     const QString note = deletion_note(kind.action_text);
     if (!connection.execute(kind.update(note, row.key)))
         return; // silent; the connection closes as it goes out of scope
-    show_notice(kind.success_notice.arg(row.key, row.name));
+    if (connection.changed_rows() > 0)
+        show_notice(kind.success_notice.arg(row.key, row.name));
     for (const AfterAction after_action : kind.after_actions)
         after_action(window);
+    kind.after_card(window, row.card_number);
 }
 
 void run_admin_deletion(MainWindow& window, const AdminDeletionKind& kind, int key_code)
 {
-    if (const std::optional<ChosenRow> row = confirm_admin_deletion(key_code, kind.list(window), kind.name_column))
+    if (const std::optional<ChosenRow> row =
+            confirm_admin_deletion(key_code, kind.list(window), kind.name_column, kind.card_column))
         delete_confirmed_row(window, kind, *row);
 }

@@ -29,10 +29,12 @@ extern const QString developer_telephone;
 extern const QString admin_deletion_warning_title;
 QString admin_deletion_warning_text();
 
-// The row the Admin confirmed: its key (column 0) and its name.
+// The row the Admin confirmed: its key (column 0), its name and the card
+// number of the member it is or belongs to.
 struct ChosenRow {
     QString key;
     QString name;
+    QString card_number;
 };
 
 // The first half of every deletion. Nothing, without a word, unless the key
@@ -40,7 +42,8 @@ struct ChosenRow {
 // current row and that row's key cell holds a text; then the warning box, and
 // on any answer but OK the notice "未进行操作" and nothing. On OK the key and
 // the name of the current row.
-std::optional<ChosenRow> confirm_admin_deletion(int key_code, const ListView& list, int name_column);
+std::optional<ChosenRow> confirm_admin_deletion(int key_code, const ListView& list, int name_column,
+                                               int card_column);
 
 // The operator note that replaces a deleted row's notes: who deleted it and
 // when (the hour on the 12-hour clock, without AM or PM), then the action.
@@ -54,10 +57,11 @@ struct SqlName {
 };
 
 // "UPDATE `karvelin`.`<table>` SET `<deletion>` = 1, `<notes>` = <note>
-// WHERE `<key>` = CAST(<key> AS SIGNED)". The note and the key enter
-// escaped; the key is compared with the numeric key column as a whole
-// number, exactly, also where a floating-point comparison would take a
-// neighbouring large number for it.
+// WHERE `<key>` = CAST(<key> AS SIGNED) AND `<deletion>` <> 1". The note and
+// the key enter escaped; the key is compared with the numeric key column as
+// a whole number, exactly, also where a floating-point comparison would take
+// a neighbouring large number for it. A row that somebody deleted already
+// keeps the note of who did it and when.
 template <SqlName table, SqlName deletion_column, SqlName notes_column, SqlName key_column>
 Statement soft_deletion(const QString& note, const QString& key)
 {
@@ -73,17 +77,21 @@ Statement soft_deletion(const QString& note, const QString& key)
         .sql(key_column.chars)
         .sql("` = CAST(")
         .value(key)
-        .sql(" AS SIGNED)");
+        .sql(" AS SIGNED) AND `")
+        .sql(deletion_column.chars)
+        .sql("` <> 1");
 }
 
 using DeletionStatement = Statement (*)(const QString& note, const QString& key);
 using AfterAction = void (*)(MainWindow& window);
+using CardAction = void (*)(MainWindow& window, const QString& card_number);
 
 // What one deletion works on.
 struct AdminDeletionKind {
     // The list whose Delete key starts it; its column 0 holds the key.
     std::function<ListView&(MainWindow& window)> list;
     int name_column;
+    int card_column;
     // The UPDATE of the row with that key: soft_deletion with the table and
     // its columns.
     DeletionStatement update;
@@ -91,13 +99,17 @@ struct AdminDeletionKind {
     QString action_text;
     // The success notice, %1 the key and %2 the name.
     QString success_notice;
-    // Run in this order after the UPDATE was accepted.
+    // Run in this order after the UPDATE was accepted, whether it deleted
+    // the row or found it deleted already, so that the lists follow either
+    // way; then after_card with the chosen row's card number.
     QList<AfterAction> after_actions;
+    CardAction after_card;
 };
 
 // The second half, once the Admin said OK: the UPDATE on a connection of its
-// own; when the server accepts it, the success notice and the after-actions.
-// A connection that cannot be opened, or an UPDATE the server refuses, shows
+// own; when the server accepts it, the success notice where it deleted the
+// row (none where the row was deleted already), and the after-actions. A
+// connection that cannot be opened, or an UPDATE the server refuses, shows
 // nothing and runs nothing. The connection is closed on every path, after
 // the after-actions.
 void delete_confirmed_row(MainWindow& window, const AdminDeletionKind& kind, const ChosenRow& row);

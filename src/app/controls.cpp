@@ -1,7 +1,10 @@
 #include "controls.h"
 
 #include <QKeyEvent>
+#include <QRegularExpressionValidator>
 #include <QPainter>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 
 int key_code(const QKeyEvent* event)
@@ -30,14 +33,59 @@ void EditBox::mousePressEvent(QMouseEvent* event)
         emit left_mouse_pressed();
 }
 
-QString MultiLineEditBox::text() const
+void accept_amounts_only(EditBox* box, AmountSign sign)
 {
-    // Lines end in a paragraph separator, or in a line separator where the
-    // operator broke a line with Shift+Enter.
-    QString text = document()->toRawText();
+    const QString sign_part = sign == AmountSign::MayBeNegative ? QStringLiteral("-?") : QString();
+    const QRegularExpression amount(sign_part + QStringLiteral("[0-9]{0,%1}").arg(amount_digits));
+    box->setValidator(new QRegularExpressionValidator(amount, box));
+}
+
+namespace {
+
+// Lines end in a paragraph separator, or in a line separator where the
+// operator broke a line with Shift+Enter.
+QString lines_joined_by_crlf(const QTextDocument& document)
+{
+    QString text = document.toRawText();
     text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
     return text;
+}
+
+} // namespace
+
+QString MultiLineEditBox::text() const
+{
+    return lines_joined_by_crlf(*document());
+}
+
+CompactEditBox::CompactEditBox(int font_pixels, int line_pixels, QWidget* parent)
+    : QTextEdit(parent)
+    , line_pixels_(line_pixels)
+{
+    setAcceptRichText(false);
+    setLineWrapMode(NoWrap);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    document()->setDocumentMargin(1);
+    QFont small = font();
+    small.setPixelSize(font_pixels);
+    setFont(small);
+}
+
+QString CompactEditBox::text() const
+{
+    return lines_joined_by_crlf(*document());
+}
+
+void CompactEditBox::set_text(const QString& text)
+{
+    setPlainText(text);
+    QTextBlockFormat spacing;
+    spacing.setLineHeight(line_pixels_, QTextBlockFormat::FixedHeight);
+    QTextCursor whole(document());
+    whole.select(QTextCursor::Document);
+    whole.mergeBlockFormat(spacing);
 }
 
 PictureButton::PictureButton(Painter painter, QWidget* parent)

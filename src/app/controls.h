@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QStackedWidget>
 #include <QTabBar>
 
@@ -55,6 +56,19 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
+// Whether an amount box takes a minus sign in front of the digits.
+enum class AmountSign { NotNegative, MayBeNegative };
+
+// The most digits an amount box takes: amounts up to 999,999,999 yuan, whose
+// sums over any number of rows a shop keeps stay exact in 64 bits.
+constexpr int amount_digits = 9;
+
+// Lets the operator type only a plain whole number into the box: digits, at
+// most amount_digits of them, after a minus sign where the sign allows one.
+// So every amount the program stores is read alike by the program and by
+// the server. What the program writes into the box itself is not checked.
+void accept_amounts_only(EditBox* box, AmountSign sign);
+
 // An edit box of several lines. Its text joins the lines with CR LF, as the
 // texts that the program builds and stores do.
 class MultiLineEditBox : public QPlainTextEdit {
@@ -63,6 +77,21 @@ public:
     using QPlainTextEdit::QPlainTextEdit;
     QString text() const;
     void set_text(const QString& text) { setPlainText(text); }
+};
+
+// An edit box of a few short lines that stand a fixed number of pixels
+// apart, closer than the font's own spacing, so that they fit a low box;
+// a line too long for the box is cut at its right edge. Its text joins the
+// lines with CR LF.
+class CompactEditBox : public QTextEdit {
+    Q_OBJECT
+public:
+    CompactEditBox(int font_pixels, int line_pixels, QWidget* parent);
+    QString text() const;
+    void set_text(const QString& text);
+
+private:
+    int line_pixels_;
 };
 
 // A button that shows a picture instead of a caption, drawn anew for each of

@@ -103,7 +103,7 @@ public:
     // In 外形框_快速消费: the quick checkout of the chosen member.
     QLabel* 透明标签16;
     EditBox* 编辑框_快速消费_姓名;
-    MultiLineEditBox* 编辑框_快速消费_手机号; // the phone hint, over the name box
+    CompactEditBox* 编辑框_快速消费_手机号; // the phone hint, over the name box
     QLabel* 透明标签13;
     EditBox* 编辑框_快速消费_现有余额;
     EditBox* 编辑框_快速消费_卡号;         // hidden: the member the checkout charges
@@ -179,6 +179,10 @@ public:
     // Opens (or resets and refills) the quick-checkout panel for the chosen
     // member; installed by the consumption page.
     std::function<void()> open_quick_checkout;
+
+    // Gives the quick-checkout panel the new balance of the card it charges,
+    // read after a change; installed by the consumption page.
+    std::function<void(const QString& balance)> show_checkout_balance;
 
     // The page button of each page, by page number.
     std::array<PictureButton*, 4> page_buttons() const;

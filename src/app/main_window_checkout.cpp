@@ -19,9 +19,8 @@ void MainWindow::build_quick_checkout_panel()
     透明标签16 = transparent_label(panel, "透明标签16", 14, 25, 42, 40, "会员姓名");
     编辑框_快速消费_姓名 = place<EditBox>(panel, "编辑框_快速消费_姓名", 48, 17, 136, 48);
     编辑框_快速消费_姓名->setEnabled(false);
-    编辑框_快速消费_手机号 = place<MultiLineEditBox>(panel, "编辑框_快速消费_手机号", 55, 24, 121, 36);
-    编辑框_快速消费_手机号->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    编辑框_快速消费_手机号->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Three lines of 11 pixels in a box 36 pixels high.
+    编辑框_快速消费_手机号 = place<CompactEditBox>(panel, "编辑框_快速消费_手机号", 55, 24, 121, 36, 10, 11);
     透明标签13 = transparent_label(panel, "透明标签13", 203, 25, 21, 40, "余额");
     编辑框_快速消费_现有余额 = place<EditBox>(panel, "编辑框_快速消费_现有余额", 228, 17, 98, 48);
     编辑框_快速消费_现有余额->setEnabled(false);
@@ -40,6 +39,7 @@ void MainWindow::build_quick_checkout_panel()
     编辑框_快速消费_消费项目数->setAlignment(Qt::AlignCenter);
     编辑框_快速消费_消费总金额 = place<EditBox>(外形框6, "编辑框_快速消费_消费总金额", 8, 24, 105, 41);
     编辑框_快速消费_消费总金额->setAlignment(Qt::AlignCenter);
+    accept_amounts_only(编辑框_快速消费_消费总金额, AmountSign::NotNegative);
 
     透明标签14 = transparent_label(panel, "透明标签14", 205, 168, 32, 16, "余额");
     编辑框_快速消费_消费后余额 = place<EditBox>(panel, "编辑框_快速消费_消费后余额", 244, 168, 72, 16, "0");

@@ -26,8 +26,10 @@ void MainWindow::build_new_member_panel()
     外形框5 = place<ShapeFrame>(分组框_快速充值, "外形框5", 8, 72, 272, 62);
     透明标签10 = transparent_label(外形框5, "透明标签10", 12, 14, 32, 32, "充");
     编辑框_新增会员_充值金额 = place<EditBox>(外形框5, "编辑框_新增会员_充值金额", 41, 9, 88, 41);
+    accept_amounts_only(编辑框_新增会员_充值金额, AmountSign::MayBeNegative); // a refund is a top-up below 0
     透明标签11 = transparent_label(外形框5, "透明标签11", 141, 14, 32, 32, "送");
     编辑框_新增会员_充值赠送 = place<EditBox>(外形框5, "编辑框_新增会员_充值赠送", 173, 9, 88, 41);
+    accept_amounts_only(编辑框_新增会员_充值赠送, AmountSign::NotNegative);
 
     标签_充值信息提示 = transparent_label(panel, "标签_充值信息提示", 173, 304, 144, 24, "");
     选择框_关闭时刷新用户列表 = place<QCheckBox>(panel, "选择框_关闭时刷新用户列表", 192, 310, 96, 24, "关闭时刷新用户列表");

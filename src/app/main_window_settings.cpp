@@ -1,7 +1,5 @@
 #include "main_window.h"
 
-#include <QRegularExpressionValidator>
-
 // The settings panel on page 3: three buttons that each open a sub-panel
 // below themselves, and the newest-first option.
 
@@ -50,8 +48,7 @@ void MainWindow::build_settings_panel()
     编辑框_项目名称 = place<EditBox>(items, "编辑框_项目名称", 9, 32, 184, 40);
     透明标签6 = transparent_label(items, "透明标签6", 200, 8, 152, 23, "项目金额");
     编辑框_项目金额 = place<EditBox>(items, "编辑框_项目金额", 200, 32, 96, 40);
-    编辑框_项目金额->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), 编辑框_项目金额));
+    accept_amounts_only(编辑框_项目金额, AmountSign::MayBeNegative);
     按钮_新增项目 = place<QPushButton>(items, "按钮_新增项目", 304, 32, 72, 40, "新增项目");
     按钮_删除项目 = place<QPushButton>(items, "按钮_删除项目", 380, 32, 72, 40, "删除项目");
     按钮_项目消费重新载入 = place<QPushButton>(items, "按钮_项目消费重新载入", 456, 32, 64, 40, "重新载入");

@@ -59,7 +59,10 @@ void check_out(MainWindow& window)
     }
     window.编辑框_快速消费_备注->clear();
     show_checkout_result(QStringLiteral("操作成功"));
-    recount_selected_member(window);
+    // What was charged cannot be charged again: the checkout starts anew,
+    // also where no chosen member makes the recount reset the panel.
+    empty_checkout(window);
+    recount_member_after_change(window, record.user_id);
 }
 
 bool insert_cost_record(CostRecord& record)

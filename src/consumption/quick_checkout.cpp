@@ -8,6 +8,7 @@
 #include "statement.h"
 
 #include <QCursor>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -39,6 +40,7 @@ void update_balance_after(MainWindow& window)
 void install_quick_checkout(MainWindow& window)
 {
     window.open_quick_checkout = [&window] { open_quick_checkout(window); };
+    window.show_checkout_balance = [&window](const QString& balance) { show_checkout_balance(window, balance); };
     QObject::connect(window.按钮_消费, &QAbstractButton::clicked, &window, [&window] { open_quick_checkout(window); });
     QObject::connect(window.列表框_快速消费_消费项目清单, &QListWidget::itemDoubleClicked, &window,
                      [&window] { add_item_to_checkout_list(window); });
@@ -59,10 +61,7 @@ void install_quick_checkout(MainWindow& window)
 void open_quick_checkout(MainWindow& window)
 {
     window.外形框_新增会员->hide();
-    window.列表框_快速消费_结账清单->clear();
-    window.编辑框_快速消费_消费总金额->setText(QString());
-    window.编辑框_快速消费_消费后余额->setText(QString());
-    window.编辑框_快速消费_消费项目数->setText(QString());
+    empty_checkout(window);
 
     const ListView* members = window.超级列表框_会员管理_会员列表;
     const int row = members->current_row();
@@ -88,6 +87,31 @@ void open_quick_checkout(MainWindow& window)
 
     load_checkout_items(*window.列表框_快速消费_消费项目清单);
     window.列表框_快速消费_消费项目清单->setFocus();
+}
+
+// Emptying the total checks nothing: the balance box may still hold the
+// figures of the member the panel showed before, and the panel's checks
+// wait until the member it is filled for stands in it.
+void empty_checkout(MainWindow& window)
+{
+    window.列表框_快速消费_结账清单->clear();
+    {
+        const QSignalBlocker no_check(window.编辑框_快速消费_消费总金额);
+        window.编辑框_快速消费_消费总金额->setText(QString());
+    }
+    window.编辑框_快速消费_消费后余额->setText(QString());
+    window.编辑框_快速消费_消费项目数->setText(QString());
+}
+
+// A total that no longer fits the new balance is set back to it, as when it
+// was typed; a checkout just emptied stays empty.
+void show_checkout_balance(MainWindow& window, const QString& balance)
+{
+    window.编辑框_快速消费_现有余额->setText(balance);
+    const bool checkout_begun = !window.编辑框_快速消费_消费总金额->text().isEmpty()
+                             || !window.编辑框_快速消费_消费后余额->text().isEmpty();
+    if (!window.外形框_快速消费->isHidden() && checkout_begun)
+        check_total_against_balance(window);
 }
 
 // The live service items, in the order the server returns them; none when

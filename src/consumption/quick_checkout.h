@@ -19,5 +19,12 @@ void show_checkout_items_tip(MainWindow& window);
 void clear_quick_checkout(MainWindow& window);
 void close_quick_checkout(MainWindow& window);
 
+// Drops the picks: the checkout list, total, item count and balance after
+// checkout empty; the member, the items and the notes stay.
+void empty_checkout(MainWindow& window);
+
+// The card the panel charges has this balance now.
+void show_checkout_balance(MainWindow& window, const QString& balance);
+
 // The picks of the checkout list, in the order picked.
 QList<ItemEntry> checkout_entries(const MainWindow& window);

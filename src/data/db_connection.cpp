@@ -91,6 +91,14 @@ bool DbConnection::execute(const Statement& statement)
     return true;
 }
 
+quint64 DbConnection::changed_rows() const
+{
+    if (!handle_)
+        return 0;
+    const my_ulonglong changed = mysql_affected_rows(handle_);
+    return changed == static_cast<my_ulonglong>(-1) ? 0 : changed;
+}
+
 RecordSet DbConnection::store_result()
 {
     return RecordSet(take_result(mysql_store_result));

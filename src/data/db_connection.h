@@ -32,6 +32,10 @@ public:
     // without contacting anybody, when there is no connection.
     bool execute(const Statement& statement);
 
+    // How many rows the last statement, an INSERT, UPDATE or DELETE that
+    // succeeded, changed; 0 when there is no connection.
+    quint64 changed_rows() const;
+
     // Whether a statement failed because the server had gone or the line
     // to it broke: the connection is open but leads nowhere.
     bool is_lost() const { return lost_; }

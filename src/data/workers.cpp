@@ -28,26 +28,52 @@ public:
             const std::lock_guard<std::mutex> hold(lock_);
             routines_.push_back(std::move(routine));
         }
-        QMetaObject::invokeMethod(this, "apply_next", Qt::QueuedConnection);
+        wake_window_thread();
+    }
+
+    void set_held(bool held)
+    {
+        std::size_t waiting = 0;
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            held_ = held;
+            waiting = routines_.size();
+        }
+        if (!held) // one wake-up for each routine that waited
+            for (std::size_t i = 0; i < waiting; ++i)
+                wake_window_thread();
+    }
+
+    std::size_t waiting() const
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        return routines_.size();
+    }
+
+    // The next routine, if one waits and it may go.
+    std::function<void()> take_next(bool even_while_held)
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (routines_.empty() || (held_ && !even_while_held))
+            return {};
+        std::function<void()> routine = std::move(routines_.front());
+        routines_.pop_front();
+        return routine;
     }
 
 private slots:
     void apply_next()
     {
-        std::function<void()> routine;
-        {
-            const std::lock_guard<std::mutex> hold(lock_);
-            if (routines_.empty())
-                return;
-            routine = std::move(routines_.front());
-            routines_.pop_front();
-        }
-        routine();
+        if (const std::function<void()> routine = take_next(false))
+            routine();
     }
 
 private:
-    std::mutex lock_;
+    void wake_window_thread() { QMetaObject::invokeMethod(this, "apply_next", Qt::QueuedConnection); }
+
+    mutable std::mutex lock_;
     std::deque<std::function<void()>> routines_;
+    bool held_ = false;
 };
 
 // Made on first use and never destroyed, so that a worker that is still
@@ -88,6 +114,15 @@ public:
         });
     }
 
+    std::size_t running() const
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        std::size_t count = 0;
+        for (const Worker& worker : workers_)
+            count += worker.returned ? 0 : 1;
+        return count;
+    }
+
     void join_all()
     {
         std::list<Worker> all;
@@ -120,7 +155,7 @@ private:
 
     static void join_all_worker_threads();
 
-    std::mutex lock_;
+    mutable std::mutex lock_;
     std::list<Worker> workers_;
     bool joined_at_end_ = false;
 };
@@ -149,6 +184,31 @@ void queue_for_window_thread(std::function<void()> routine)
     if (QCoreApplication::instance() == nullptr)
         return;
     window_thread_queue().add(std::move(routine));
+}
+
+void hold_window_thread_queue(bool held)
+{
+    window_thread_queue().set_held(held);
+}
+
+std::size_t held_routine_count()
+{
+    return window_thread_queue().waiting();
+}
+
+void apply_held_routines(std::size_t count)
+{
+    for (; count > 0; --count) {
+        const std::function<void()> routine = window_thread_queue().take_next(true);
+        if (!routine)
+            return;
+        routine();
+    }
+}
+
+std::size_t running_worker_count()
+{
+    return worker_threads().running();
 }
 
 #include "workers.moc"

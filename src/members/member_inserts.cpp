@@ -181,7 +181,7 @@ void top_up_member(MainWindow& window)
     show_notice(QStringLiteral("充值成功"));
     empty_top_up_boxes(window);
     window.外形框_新增会员->hide();
-    recount_selected_member(window);
+    recount_member_after_change(window, top_up.user_id);
 }
 
 bool insert_member_record(const MemberRecord& record)

@@ -2,6 +2,7 @@
 
 #include "integer_value.h"
 #include "main_window.h"
+#include "member_figures.h"
 #include "member_panel.h"
 #include "member_search.h"
 #include "member_totals.h"
@@ -22,11 +23,21 @@ namespace {
 constexpr int batch_size = 64;
 constexpr qint64 batch_ms = 50;
 
+// The figures of one card as one reading found them.
+template <typename Totals>
+struct Reading {
+    QString card_number;
+    Totals totals;
+    quint64 number;
+};
+
 // One pass of the worker: the statement for each card number on a task
 // connection of the pass's own; each result lands in the first visible row
-// that holds its card number when it arrives, or nowhere.
+// that holds its card number when it arrives, or nowhere. A result lands
+// only while the lists still show the listing it was read for, and only
+// where no recount has read the card since.
 template <typename Totals, typename Query, typename Write>
-void fill_totals(QPointer<MainWindow> window, const QStringList& card_numbers, Query query, Write write)
+void fill_totals(const WorkerTarget& target, const QStringList& card_numbers, Query query, Write write)
 {
     if (card_numbers.isEmpty())
         return;
@@ -34,19 +45,23 @@ void fill_totals(QPointer<MainWindow> window, const QStringList& card_numbers, Q
     if (!connection.is_open())
         return;
 
-    QList<std::pair<QString, Totals>> batch;
+    QList<Reading<Totals>> batch;
     QElapsedTimer since_hand_over;
     since_hand_over.start();
     const auto hand_over_batch = [&] {
         if (batch.isEmpty())
             return;
-        hand_over(window, [window, results = std::move(batch), write] {
-            ListView& members = *window->超级列表框_会员管理_会员列表;
+        hand_over(target.window, [target, readings = std::move(batch), write] {
+            MainWindow& window = *target.window;
+            const MemberFigures& figures = MemberFigures::of(window);
+            ListView& members = *window.超级列表框_会员管理_会员列表;
             const ListView::Batch one_repaint(members);
-            for (const auto& [card_number, totals] : results) {
-                const int row = members.first_row_with(0, card_number);
+            for (const Reading<Totals>& reading : readings) {
+                if (!figures.is_current(target.listing, reading.card_number, reading.number))
+                    continue;
+                const int row = members.first_row_with(0, reading.card_number);
                 if (row >= 0)
-                    write(members, row, totals);
+                    write(members, row, reading.totals);
             }
         });
         batch.clear();
@@ -55,11 +70,29 @@ void fill_totals(QPointer<MainWindow> window, const QStringList& card_numbers, Q
     for (const QString& card_number : card_numbers) {
         if (integer_value(card_number) == 0)
             continue;
-        batch.append({card_number, query(card_number, connection)});
+        const quint64 number = MemberFigures::start_reading();
+        batch.append({card_number, query(card_number, connection), number});
         if (batch.size() >= batch_size || since_hand_over.elapsed() >= batch_ms)
             hand_over_batch();
     }
     hand_over_batch();
+}
+
+// A recount's figures of one card, read together.
+struct MemberReading {
+    PayTotals pay;
+    CostTotals cost;
+};
+
+// Both statements on the connection, as one reading that the worker's older
+// ones will not overwrite.
+MemberReading read_member_totals(MainWindow& window, const QString& card_number, DbConnection& connection)
+{
+    const quint64 number = MemberFigures::start_reading();
+    MemberReading reading{query_member_pay_totals(card_number, connection),
+                          query_member_cost_totals(card_number, connection)};
+    MemberFigures::of(window).note_recount(card_number, number);
+    return reading;
 }
 
 // Columns 3 to 8 of a visible row into the first twin row with its card
@@ -88,6 +121,7 @@ void install_member_page(MainWindow& window)
 
 void load_member_lists(MainWindow& window)
 {
+    MemberFigures::of(window).new_listing();
     window.超级列表框_会员管理_会员列表->clear_rows();
     window.超级列表框_会员管理_会员列表备用->clear_rows();
 
@@ -118,37 +152,40 @@ void load_member_lists(MainWindow& window)
 // its own thread: the window thread only hands it the shared rows.
 void start_member_totals_worker(MainWindow& window)
 {
-    start_worker([receiver = QPointer<MainWindow>(&window),
+    start_worker([target = WorkerTarget{&window, MemberFigures::of(window).listing()},
                   rows = window.超级列表框_会员管理_会员列表->all_rows()]() mutable {
         QStringList card_numbers;
         card_numbers.reserve(rows.size());
         for (const QStringList& row : std::as_const(rows))
             card_numbers.append(row.value(0));
         rows = {}; // the rows may go with the next load, whatever the worker still does
-        run_member_totals_worker(receiver, std::move(card_numbers));
+        run_member_totals_worker(target, std::move(card_numbers));
     });
 }
 
-void run_member_totals_worker(QPointer<MainWindow> window, QStringList card_numbers)
+void run_member_totals_worker(const WorkerTarget& target, QStringList card_numbers)
 {
-    compute_member_totals(std::move(window), card_numbers);
+    compute_member_totals(target, card_numbers);
 }
 
-void compute_member_totals(QPointer<MainWindow> window, const QStringList& card_numbers)
+void compute_member_totals(const WorkerTarget& target, const QStringList& card_numbers)
 {
-    fill_pay_totals_of_member_list(window, card_numbers);
-    fill_cost_totals_of_member_list(window, card_numbers);
-    hand_over(window, [window] { copy_totals_to_twin_list(*window, false); });
+    fill_pay_totals_of_member_list(target, card_numbers);
+    fill_cost_totals_of_member_list(target, card_numbers);
+    hand_over(target.window, [target] {
+        if (MemberFigures::of(*target.window).listing() == target.listing)
+            copy_totals_to_twin_list(*target.window, false);
+    });
 }
 
-void fill_pay_totals_of_member_list(QPointer<MainWindow> window, const QStringList& card_numbers)
+void fill_pay_totals_of_member_list(const WorkerTarget& target, const QStringList& card_numbers)
 {
-    fill_totals<PayTotals>(std::move(window), card_numbers, query_member_pay_totals, write_pay_totals);
+    fill_totals<PayTotals>(target, card_numbers, query_member_pay_totals, write_pay_totals);
 }
 
-void fill_cost_totals_of_member_list(QPointer<MainWindow> window, const QStringList& card_numbers)
+void fill_cost_totals_of_member_list(const WorkerTarget& target, const QStringList& card_numbers)
 {
-    fill_totals<CostTotals>(std::move(window), card_numbers, query_member_cost_totals, write_cost_totals);
+    fill_totals<CostTotals>(target, card_numbers, query_member_cost_totals, write_cost_totals);
 }
 
 void copy_totals_to_twin_list(MainWindow& window, bool selected_only)
@@ -179,18 +216,40 @@ void refresh_selected_member_totals(MainWindow& window)
     // Opened once for both statements; when it failed they fail on it too,
     // and the row shows blank figures with the balance 0.
     DbConnection connection = open_task_connection();
-    write_pay_totals(members, row, query_member_pay_totals(card_number, connection));
-    write_cost_totals(members, row, query_member_cost_totals(card_number, connection));
+    const MemberReading reading = read_member_totals(window, card_number, connection);
+    write_pay_totals(members, row, reading.pay);
+    write_cost_totals(members, row, reading.cost);
     if (!window.外形框_快速消费->isHidden()) { // shown, whichever page is in front
         window.编辑框_快速消费_现有余额->setText(members.cell(row, 8));
         window.open_quick_checkout();
     }
 }
 
-void recount_selected_member(MainWindow& window)
+void refresh_card_totals(MainWindow& window, const QString& card_number)
+{
+    if (integer_value(card_number) == 0)
+        return;
+    DbConnection connection = open_task_connection();
+    const MemberReading reading = read_member_totals(window, card_number, connection);
+    for (ListView* list : {window.超级列表框_会员管理_会员列表, window.超级列表框_会员管理_会员列表备用}) {
+        const int row = list->first_row_with(0, card_number);
+        if (row >= 0) {
+            write_pay_totals(*list, row, reading.pay);
+            write_cost_totals(*list, row, reading.cost);
+        }
+    }
+    if (window.编辑框_快速消费_卡号->text() == card_number)
+        window.show_checkout_balance(QString::number(balance_of(reading.pay, reading.cost)));
+}
+
+void recount_member_after_change(MainWindow& window, const QString& card_number)
 {
     refresh_selected_member_totals(window);
     copy_totals_to_twin_list(window, true);
+    const ListView& members = *window.超级列表框_会员管理_会员列表;
+    const int row = members.current_row();
+    if (row < 0 || members.cell(row, 0) != card_number)
+        refresh_card_totals(window, card_number);
 }
 
 // The gate of the page button has let the logged-in operator through and

@@ -12,20 +12,33 @@ void install_member_page(MainWindow& window);
 void load_member_lists(MainWindow& window);
 void start_member_totals_worker(MainWindow& window);
 
+// Whom a totals worker works for: the window, and the listing of the member
+// lists that it was started for (see MemberFigures).
+struct WorkerTarget {
+    QPointer<MainWindow> window;
+    quint64 listing = 0;
+};
+
 // The worker: both passes over the card numbers, then the copy into the twin.
-void run_member_totals_worker(QPointer<MainWindow> window, QStringList card_numbers);
-void compute_member_totals(QPointer<MainWindow> window, const QStringList& card_numbers);
-void fill_pay_totals_of_member_list(QPointer<MainWindow> window, const QStringList& card_numbers);
-void fill_cost_totals_of_member_list(QPointer<MainWindow> window, const QStringList& card_numbers);
+void run_member_totals_worker(const WorkerTarget& target, QStringList card_numbers);
+void compute_member_totals(const WorkerTarget& target, const QStringList& card_numbers);
+void fill_pay_totals_of_member_list(const WorkerTarget& target, const QStringList& card_numbers);
+void fill_cost_totals_of_member_list(const WorkerTarget& target, const QStringList& card_numbers);
 
 void copy_totals_to_twin_list(MainWindow& window, bool selected_only);
 void refresh_selected_member_totals(MainWindow& window);
 
-// After a top-up or a checkout was made or deleted: the member chosen in the
-// member list recounted (refresh_selected_member_totals), and the new figures
-// copied into the twin (copy_totals_to_twin_list for the selected row), so
-// that a search shows them too.
-void recount_selected_member(MainWindow& window);
+// The card's figures read again over a connection of their own and written
+// into its row of both member lists, whether or not a row is chosen; a
+// quick-checkout panel that charges the card is given its new balance.
+void refresh_card_totals(MainWindow& window, const QString& card_number);
+
+// After a top-up or a checkout of the card was made or deleted: the member
+// chosen in the member list recounted (refresh_selected_member_totals) and
+// the new figures copied into the twin (copy_totals_to_twin_list for the
+// selected row); then, unless the chosen member holds that card, the card's
+// own figures read again everywhere they show (refresh_card_totals).
+void recount_member_after_change(MainWindow& window, const QString& card_number);
 
 void open_member_page(MainWindow& window);
 void reset_member_search(MainWindow& window);

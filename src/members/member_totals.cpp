@@ -30,7 +30,8 @@ RecordSet result_of(DbConnection& connection, const Statement& statement)
 PayTotals query_member_pay_totals(const QString& card_number, DbConnection& connection)
 {
     const RecordSet result = result_of(
-        connection, Statement("SELECT SUM(CAST(pay_money AS DECIMAL(65,30))) AS pay_money_sum,SUM(pay_total) AS pay_total_sum,"
+        connection, Statement("SELECT SUM(CAST(pay_money AS DECIMAL(65,30))) AS pay_money_sum,"
+                              "SUM(CAST(pay_total AS DECIMAL(65,30))) AS pay_total_sum,"
                               "COUNT(pay_money) AS pay_count FROM paylist WHERE `pay_del` <> 1 AND user_id = ")
                         .value(card_number));
     return {result.integer("pay_count"), result.integer("pay_money_sum"), result.integer("pay_total_sum")};
@@ -43,6 +44,11 @@ CostTotals query_member_cost_totals(const QString& card_number, DbConnection& co
                               "FROM costlist WHERE `cost_del` <> 1 AND user_id = ")
                         .value(card_number));
     return {result.integer("cost_count"), result.integer("cost_money_sum")};
+}
+
+qint64 balance_of(const PayTotals& pay, const CostTotals& cost)
+{
+    return saturating_difference(pay.pay_total_sum, cost.cost_money_sum);
 }
 
 void write_pay_totals(ListView& list, int row, const PayTotals& totals)

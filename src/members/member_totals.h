@@ -22,6 +22,9 @@ struct CostTotals {
 PayTotals query_member_pay_totals(const QString& card_number, DbConnection& connection);
 CostTotals query_member_cost_totals(const QString& card_number, DbConnection& connection);
 
+// The card balance: the top-up total less the consumption.
+qint64 balance_of(const PayTotals& pay, const CostTotals& cost);
+
 // Columns 3 to 5, or 6 to 8 with the balance, of a member-list row. Counts
 // and sums of 0 are written as empty cells; the balance always, as column 5
 // minus column 7.

@@ -3,14 +3,27 @@
 #include "member_list.h"
 #include "pay_page.h"
 
+// Nothing more is booked to a deleted card: a top-up panel or a quick
+// checkout still open for the member closes.
+void close_panels_of_member(MainWindow& window, const QString& card_number)
+{
+    const bool top_up_mode = !window.编辑框_新增会员_姓名->isEnabled();
+    if (top_up_mode && window.编辑框_新增会员_卡号->text() == card_number)
+        window.外形框_新增会员->hide();
+    if (window.编辑框_快速消费_卡号->text() == card_number)
+        window.外形框_快速消费->hide();
+}
+
 // Delete on 超级列表框_会员管理_会员列表: 卡号 in column 0, 姓名 in column 1.
 const AdminDeletionKind member_deletion{
     .list = [](MainWindow& window) -> ListView& { return *window.超级列表框_会员管理_会员列表; },
     .name_column = 1,
+    .card_column = 0,
     .update = soft_deletion<"userlist", "user_del", "user_notes", "user_id">,
     .action_text = QStringLiteral("删除了本用户"),
     .success_notice = QStringLiteral("删除用户成功，用户ID为：%1、用户姓名为：%2"),
     .after_actions = {reset_member_search},
+    .after_card = close_panels_of_member,
 };
 void delete_selected_member(MainWindow& window, int code) { run_admin_deletion(window, member_deletion, code); }
 
@@ -27,9 +40,11 @@ AdminDeletionKind record_deletion(RecordPage MainWindow::*page, DeletionStatemen
     return {
         .list = [page](MainWindow& window) -> ListView& { return *(window.*page).记录列表; },
         .name_column = 2,
+        .card_column = 1,
         .update = update,
         .action_text = action_text,
         .success_notice = success_notice,
-        .after_actions = {rerun_query, recount_selected_member},
+        .after_actions = {rerun_query},
+        .after_card = recount_member_after_change,
     };
 }

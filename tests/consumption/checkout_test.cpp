@@ -157,16 +157,15 @@ private slots:
         QCOMPARE(stored("cost_id").size(), 1);
     }
 
-    // Nothing to charge, or a total below 0, which would credit the card.
+    // Nothing to charge, or a total below 0, which would credit the card
+    // (the total box takes no minus sign, but a negative price makes one).
     void no_positive_total_writes_nothing_data()
     {
         QTest::addColumn<QStringList>("picks");
         QTest::addColumn<QString>("typed");
         QTest::newRow("no total") << QStringList{} << "";
         QTest::newRow("typed 0") << QStringList{} << "0";
-        QTest::newRow("typed below 0") << QStringList{} << "-5";
         QTest::newRow("negative price") << QStringList{"优惠[-10]"} << "";
-        QTest::newRow("typed below 0 over a pick") << QStringList{"足浴[30]"} << "-30";
     }
 
     void no_positive_total_writes_nothing()
@@ -210,22 +209,32 @@ private slots:
 
     // The row is written for the member in the panel; with no member chosen
     // nothing is recounted, so the picks stay and only the notes go.
-    void without_a_chosen_member_the_panel_keeps_its_picks()
+    // The card charged is read again although no member is chosen: its rows
+    // in both lists and the panel show the new balance, and the checkout
+    // starts anew, so that what was charged cannot be charged twice.
+    void without_a_chosen_member_the_card_is_recounted()
     {
         open_checkout(1);
         pick_item(w(), "足浴[30]");
-        const CheckoutState before = checkout_state(w());
         click_member_row(w(), 1, Qt::ControlModifier);
         QCOMPARE(w().超级列表框_会员管理_会员列表->current_row(), -1);
 
         BalloonRecorder balloons;
         check_out();
         QCOMPARE(only_balloon(balloons), result_balloon("操作成功"));
+        QCOMPARE(balloon_on_screen(window_.get()), balloon_at(QCursor::pos(), "操作成功"));
         QCOMPARE(stored("user_id"), QStringList{"2"});
         QCOMPARE(stored("user_name"), QStringList{""});
         QCOMPARE(w().编辑框_快速消费_备注->text(), QString());
-        QCOMPARE(checkout_state(w()), before);
-        QCOMPARE(w().超级列表框_会员管理_会员列表->cell(1, 8), QStringLiteral("50"));
+        QCOMPARE(checkout_state(w()), CheckoutState{});
+        QCOMPARE(w().编辑框_快速消费_现有余额->text(), QStringLiteral("20"));
+        const ListView* members = w().超级列表框_会员管理_会员列表;
+        const ListView* twin = w().超级列表框_会员管理_会员列表备用;
+        QCOMPARE(members->row_texts(1).mid(3), member_figures_on_server("2"));
+        QCOMPARE(twin->row_texts(twin->first_row_with(0, "2")), members->row_texts(1));
+
+        check_out();
+        QCOMPARE(stored("cost_id").size(), 1);
     }
 
     void texts_are_stored_byte_for_byte()

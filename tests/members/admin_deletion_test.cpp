@@ -534,8 +534,10 @@ private slots:
             QCOMPARE(member_row(recounted).mid(3), figures);
             QCOMPARE(twin_row(recounted), member_row(recounted));
         }
-        // 张三's record went, but nobody recounted 张三 unless chosen.
-        QCOMPARE(member_row("1"), before_1);
+        // 张三's record went, and 张三's figures were read again, chosen or not.
+        QCOMPARE(member_row("1").mid(3), member_figures_on_server("1"));
+        QCOMPARE(twin_row("1"), member_row("1"));
+        QVERIFY(member_row("1") != before_1);
     }
 
     void deleted_member_leaves_both_member_lists()

@@ -175,8 +175,9 @@ private slots:
         QTest::newRow("amount only") << "030" << "" << "充值后可用余额:30元";
         QTest::newRow("none") << "" << "" << "充值后可用余额:0元";
         QTest::newRow("negative") << "-50" << "10" << "充值后可用余额:-40元";
-        QTest::newRow("at the 64-bit limit") << "9223372036854775807" << "1" << "充值后可用余额:9223372036854775807元";
-        QTest::newRow("below the 64-bit limit") << "-9223372036854775808" << "-1" << "充值后可用余额:-9223372036854775808元";
+        // The boxes take nine digits at most, and the bonus no minus sign.
+        QTest::newRow("largest amounts") << "9223372036854775807" << "9223372036854775807" << "充值后可用余额:1844674406元";
+        QTest::newRow("smallest amounts") << "-9223372036854775808" << "-1" << "充值后可用余额:-922337202元";
     }
 
     void hint_sums_amount_and_bonus()

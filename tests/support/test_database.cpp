@@ -127,3 +127,32 @@ void add_cost_row(const QString& card, const QString& money, bool deleted)
                      .sql(")")))
         qFatal("could not add a checkout");
 }
+
+QStringList member_figures_on_server(const QString& card)
+{
+    // Each sum read exactly, the balance reckoned by the server itself.
+    const Statement statement =
+        Statement("SELECT p.pay_count, p.pay_money_sum, p.pay_total_sum, c.cost_count, c.cost_money_sum,"
+                  " p.pay_total_sum - c.cost_money_sum AS balance FROM"
+                  " (SELECT COUNT(*) AS pay_count,"
+                  " TRUNCATE(COALESCE(SUM(CAST(pay_money AS DECIMAL(65,30))), 0), 0) AS pay_money_sum,"
+                  " TRUNCATE(COALESCE(SUM(CAST(pay_total AS DECIMAL(65,30))), 0), 0) AS pay_total_sum"
+                  " FROM paylist WHERE pay_del <> 1 AND user_id = ")
+            .value(card)
+            .sql(") AS p, (SELECT COUNT(*) AS cost_count,"
+                 " TRUNCATE(COALESCE(SUM(CAST(cost_money AS DECIMAL(65,30))), 0), 0) AS cost_money_sum"
+                 " FROM costlist WHERE cost_del <> 1 AND user_id = ")
+            .value(card)
+            .sql(") AS c");
+    DbConnection connection = DbConnection::connect(test_server_settings());
+    if (!connection.execute(statement))
+        qFatal("could not reckon the figures of card %s", qPrintable(card));
+    const RecordSet row = connection.store_result();
+    QStringList figures;
+    for (const char* column : {"pay_count", "pay_money_sum", "pay_total_sum", "cost_count", "cost_money_sum"}) {
+        const QString figure = row.text(column);
+        figures.append(figure == u"0" ? QString() : figure);
+    }
+    figures.append(row.text("balance"));
+    return figures;
+}

@@ -33,3 +33,8 @@ QString query_value(const Statement& statement, const char* column);
 void add_member_row(const QString& card, const QString& name, const QString& phone, bool deleted = false);
 void add_pay_row(const QString& card, const QString& money, const QString& give, bool deleted = false);
 void add_cost_row(const QString& card, const QString& money, bool deleted = false);
+
+// A member's figures as the member lists show them (columns 3 to 8: counts
+// and sums blank when 0, the balance always), as the server reckons them
+// from the live rows.
+QStringList member_figures_on_server(const QString& card);
