@@ -1,0 +1,206 @@
+#include "checkout_driver.h"
+#include "gui_test.h"
+#include "notices.h"
+#include "test_database.h"
+#include "window_fixture.h"
+#include "workers.h"
+
+#include <QCursor>
+#include <QtTest>
+
+// The figures of the member lists against the rows on the server, after
+// whatever changed a balance: a checkout or a top-up while a search is
+// shown, results of the totals worker that were read before a change or
+// for an earlier listing, sums of amounts that a table keeps as texts.
+class MemberFiguresTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<MainWindow> window_;
+
+    MainWindow& w() { return *window_; }
+    ListView* members() { return w().超级列表框_会员管理_会员列表; }
+    ListView* twin() { return w().超级列表框_会员管理_会员列表备用; }
+
+    // Every row of both lists shows its member's figures as the server
+    // reckons them from the rows.
+    void verify_figures_agree_with_the_server()
+    {
+        for (ListView* list : {members(), twin()}) {
+            for (int row = 0; row < list->row_count(); ++row) {
+                const QString card = list->cell(row, 0);
+                QCOMPARE(list->row_texts(row).mid(3), member_figures_on_server(card));
+            }
+        }
+    }
+
+    // The top-up panel of the member in that row, an amount typed and "确定".
+    void top_up(int row, const QString& amount)
+    {
+        click_member_row(w(), row);
+        click(window_.get(), "按钮_充值");
+        type_into(window_.get(), "编辑框_新增会员_充值金额", amount);
+        click(window_.get(), "按钮_会员管理_新增会员_确定");
+    }
+
+    int row_of(const QString& card) { return members()->first_row_with(0, card); }
+
+    static int cost_rows() { return query_value(Statement("SELECT COUNT(*) AS n FROM costlist"), "n").toInt(); }
+
+private slots:
+    void initTestCase() { prepare_window_tests(); }
+
+    void init()
+    {
+        use_test_server();
+        add_member_row("1", "张三", "13800001111");
+        add_member_row("2", "李四", "13912345678");
+        add_member_row("3", "王芳", "13687654321");
+        add_pay_row("1", "100", "");
+        add_pay_row("2", "50", "10");
+        add_pay_row("3", "200", "");
+        add_cost_row("3", "20");
+        add_item_row("足浴", "60");
+    }
+
+    void cleanup()
+    {
+        hold_window_thread_queue(false);
+        window_.reset();
+    }
+
+    // With a search shown no member row is chosen, so the recount of the
+    // chosen member finds nobody; the card that changed is read again all
+    // the same, in the search's rows and in the twin, and a panel opened
+    // on those rows again guards the new balance.
+    void a_change_during_a_search_reaches_the_rows_of_its_card_data()
+    {
+        QTest::addColumn<bool>("checkout"); // else a top-up
+        QTest::newRow("checkout") << true;
+        QTest::newRow("top-up") << false;
+    }
+
+    void a_change_during_a_search_reaches_the_rows_of_its_card()
+    {
+        QFETCH(bool, checkout);
+        window_ = open_member_page();
+        if (checkout) {
+            open_checkout_for(w(), row_of("1"));
+            pick_item(w(), "足浴[60]");
+        } else {
+            click_member_row(w(), row_of("1"));
+            click(window_.get(), "按钮_充值");
+            type_into(window_.get(), "编辑框_新增会员_充值金额", "30");
+        }
+        type_into(window_.get(), "编辑框_会员管理_搜索", "zs");
+        QCOMPARE(column_texts(members(), 0), QStringList{"1"});
+        QCOMPARE(members()->current_row(), -1);
+
+        BalloonRecorder balloons;
+        click(window_.get(), checkout ? "按钮_快速消费_确定结账" : "按钮_会员管理_新增会员_确定");
+        QCOMPARE(balloons.balloons().size(), 1);
+        const QString balance = checkout ? "40" : "130";
+        QCOMPARE(member_figures_on_server("1").last(), balance);
+        QCOMPARE(members()->cell(0, 8), balance);
+        verify_figures_agree_with_the_server();
+        if (checkout) {
+            QCOMPARE(w().编辑框_快速消费_现有余额->text(), balance);
+            QCOMPARE(checkout_state(w()), CheckoutState{});
+        }
+
+        // The card charged from the search's row: the panel guards the
+        // new balance, which 60 exceeds after the checkout and fits after
+        // the top-up.
+        open_checkout_for(w(), 0);
+        QCOMPARE(w().编辑框_快速消费_现有余额->text(), balance);
+        pick_item(w(), "足浴[60]");
+        if (checkout)
+            QCOMPARE(balloon_on_screen(window_.get()), balloon_at(QCursor::pos(), "余额不足，不能消费"));
+        click(window_.get(), "按钮_快速消费_确定结账");
+        QCOMPARE(cost_rows(), 2); // 王芳's, and one of 60 for 张三
+        QCOMPARE(members()->cell(0, 8), checkout ? "40" : "70");
+        verify_figures_agree_with_the_server();
+    }
+
+    // The worker's results are held back while the operator tops up 张三 and
+    // charges the card: read before those, they are older than the recounts
+    // and, let through afterwards, change nothing of 张三's figures.
+    void totals_read_before_a_change_never_overwrite_it()
+    {
+        window_ = open_logged_in_window();
+        hold_window_thread_queue(true);
+        click(window_.get(), "按钮_会员管理");
+        QTRY_COMPARE(running_worker_count(), std::size_t(0));
+        QVERIFY(held_routine_count() > 0);
+        QCOMPARE(members()->cell(row_of("1"), 8), QString()); // nothing in yet
+
+        top_up(row_of("1"), "30");
+        QCOMPARE(members()->cell(row_of("1"), 8), "130");
+        open_checkout_for(w(), row_of("1"));
+        pick_item(w(), "足浴[60]");
+        click(window_.get(), "按钮_快速消费_确定结账");
+        QCOMPARE(members()->cell(row_of("1"), 8), "70");
+        QCOMPARE(w().编辑框_快速消费_现有余额->text(), "70");
+
+        apply_held_routines();
+        hold_window_thread_queue(false);
+        QCOMPARE(members()->cell(row_of("1"), 8), "70");
+        QCOMPARE(members()->cell(row_of("3"), 8), "180");
+        verify_figures_agree_with_the_server();
+        QCOMPARE(w().编辑框_快速消费_现有余额->text(), "70");
+    }
+
+    // The lists are loaded anew while the first worker's results wait: they
+    // belong to the first listing and land nowhere in the second, which
+    // keeps blank figures until its own worker's results arrive.
+    void totals_of_an_earlier_listing_never_land_in_a_later_one()
+    {
+        window_ = open_logged_in_window();
+        hold_window_thread_queue(true);
+        click(window_.get(), "按钮_会员管理");
+        QTRY_COMPARE(running_worker_count(), std::size_t(0));
+        const std::size_t first_worker = held_routine_count();
+
+        add_cost_row("1", "25"); // behind the program's back, between the two listings
+        click(window_.get(), "按钮_会员管理_搜索"); // empties the search and loads anew
+        QTRY_COMPARE(running_worker_count(), std::size_t(0));
+        QVERIFY(held_routine_count() > first_worker);
+
+        apply_held_routines(first_worker);
+        for (ListView* list : {members(), twin()})
+            for (int row = 0; row < list->row_count(); ++row)
+                QCOMPARE(list->row_texts(row).mid(3), QStringList(6));
+
+        apply_held_routines();
+        hold_window_thread_queue(false);
+        QCOMPARE(members()->cell(row_of("1"), 8), "75");
+        verify_figures_agree_with_the_server();
+    }
+
+    // Sums of a text column beyond 2^53 and from 10^15 on, where reading
+    // them as floating point would lose yuan or give an exponent.
+    void sums_of_amounts_kept_as_texts_are_exact()
+    {
+        QVERIFY(run_sql(Statement("ALTER TABLE paylist MODIFY pay_total VARCHAR(32) NOT NULL DEFAULT ''")));
+        const auto restore = qScopeGuard([] {
+            run_sql(Statement("DELETE FROM paylist"));
+            run_sql(Statement("ALTER TABLE paylist MODIFY pay_total BIGINT NOT NULL DEFAULT 0"));
+        });
+        add_pay_row("2", "9007199254740993", "");
+        add_pay_row("2", "1000000000000000", "");
+        add_cost_row("2", "1");
+
+        window_ = open_member_page();
+        const QStringList figures{"3", "10007199254741043", "10007199254741053", "1", "1", "10007199254741052"};
+        QCOMPARE(figures, member_figures_on_server("2")); // what the server reckons
+        QCOMPARE(members()->row_texts(row_of("2")).mid(3), figures);
+        verify_figures_agree_with_the_server();
+
+        // The recount of the chosen member reads the same way.
+        top_up(row_of("2"), "1");
+        QCOMPARE(members()->row_texts(row_of("2")).mid(3), member_figures_on_server("2"));
+        QCOMPARE(members()->cell(row_of("2"), 8), "10007199254741053");
+    }
+};
+
+QTEST_MAIN(MemberFiguresTest)
+#include "member_figures_test.moc"
