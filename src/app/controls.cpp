@@ -5,7 +5,13 @@
 #include <QPainter>
 #include <QTextBlockFormat>
 #include <QTextCursor>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QTextFrame>
+
+#include <algorithm>
+#include <cmath>
 
 int key_code(const QKeyEvent* event)
 {
@@ -59,7 +65,7 @@ QString MultiLineEditBox::text() const
     return lines_joined_by_crlf(*document());
 }
 
-CompactEditBox::CompactEditBox(int font_pixels, int line_pixels, QWidget* parent)
+CompactEditBox::CompactEditBox(const QFont& font, int line_pixels, QWidget* parent)
     : QTextEdit(parent)
     , line_pixels_(line_pixels)
 {
@@ -67,10 +73,7 @@ CompactEditBox::CompactEditBox(int font_pixels, int line_pixels, QWidget* parent
     setLineWrapMode(NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    document()->setDocumentMargin(1);
-    QFont small = font();
-    small.setPixelSize(font_pixels);
-    setFont(small);
+    setFont(font);
 }
 
 QString CompactEditBox::text() const
@@ -86,6 +89,17 @@ void CompactEditBox::set_text(const QString& text)
     QTextCursor whole(document());
     whole.select(QTextCursor::Document);
     whole.mergeBlockFormat(spacing);
+
+    // A line closer than the font's own spacing reaches above its place;
+    // the first line moves down by as much, so that it stands whole in the
+    // box too.
+    const QTextBlock first = document()->firstBlock();
+    document()->documentLayout()->blockBoundingRect(first); // lays the block out
+    const qreal above = first.layout()->lineCount() > 0 ? -first.layout()->lineAt(0).y() : 0;
+    QTextFrameFormat margins = document()->rootFrame()->frameFormat();
+    margins.setMargin(1);
+    margins.setTopMargin(std::max(1.0, std::round(above)));
+    document()->rootFrame()->setFrameFormat(margins);
 }
 
 PictureButton::PictureButton(Painter painter, QWidget* parent)

@@ -86,7 +86,7 @@ public:
 class CompactEditBox : public QTextEdit {
     Q_OBJECT
 public:
-    CompactEditBox(int font_pixels, int line_pixels, QWidget* parent);
+    CompactEditBox(const QFont& font, int line_pixels, QWidget* parent);
     QString text() const;
     void set_text(const QString& text);
 

@@ -19,8 +19,8 @@ void MainWindow::build_quick_checkout_panel()
     透明标签16 = transparent_label(panel, "透明标签16", 14, 25, 42, 40, "会员姓名");
     编辑框_快速消费_姓名 = place<EditBox>(panel, "编辑框_快速消费_姓名", 48, 17, 136, 48);
     编辑框_快速消费_姓名->setEnabled(false);
-    // Three lines of 11 pixels in a box 36 pixels high.
-    编辑框_快速消费_手机号 = place<CompactEditBox>(panel, "编辑框_快速消费_手机号", 55, 24, 121, 36, 10, 11);
+    // Three lines of 10 pixels in a box 36 pixels high.
+    编辑框_快速消费_手机号 = place<CompactEditBox>(panel, "编辑框_快速消费_手机号", 55, 24, 121, 36, list_font(9), 10);
     透明标签13 = transparent_label(panel, "透明标签13", 203, 25, 21, 40, "余额");
     编辑框_快速消费_现有余额 = place<EditBox>(panel, "编辑框_快速消费_现有余额", 228, 17, 98, 48);
     编辑框_快速消费_现有余额->setEnabled(false);

@@ -6,6 +6,8 @@
 #include "window_fixture.h"
 
 #include <QApplication>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QtTest>
 
 // The quick-checkout panel: opening it for the chosen member, picking items
@@ -111,6 +113,58 @@ private slots:
         open_checkout(0);
         QVERIFY(w().编辑框_快速消费_手机号->isHidden());
         QCOMPARE(w().编辑框_快速消费_手机号->text(), phone_hint("13800001111"));
+    }
+
+    // The hint's three lines stand whole inside its box of 121 x 36, the
+    // phone number on the last, and the box keeps the place and size of the
+    // window definition.
+    void phone_hint_shows_all_three_lines()
+    {
+        open_page();
+        open_checkout(1);
+        CompactEditBox* hint = w().编辑框_快速消费_手机号;
+        QCOMPARE(hint->geometry(), QRect(55, 24, 121, 36));
+        QVERIFY(hint->isVisible());
+        const QRect inside = hint->viewport()->rect();
+        QTextCursor cursor(hint->document());
+        for (const QString& line : phone_hint("13912345678").split("\r\n")) {
+            QVERIFY(cursor.block().isValid());
+            QCOMPARE(cursor.block().text(), line);
+            const QRect start = hint->cursorRect(cursor);
+            cursor.movePosition(QTextCursor::EndOfBlock);
+            const QRect end = hint->cursorRect(cursor);
+            QVERIFY2(inside.contains(start) && inside.contains(end),
+                     qPrintable(QStringLiteral("%1 from (%2, %3) to (%4, %5), box %6 x %7")
+                                    .arg(line).arg(start.left()).arg(start.top()).arg(end.right()).arg(end.bottom())
+                                    .arg(inside.width()).arg(inside.height())));
+            cursor.movePosition(QTextCursor::NextBlock);
+        }
+        QVERIFY(hint->verticalScrollBar()->value() == 0);
+    }
+
+    // The panel is reset for the newly chosen member before any of its own
+    // checks runs: the total that a negative balance set back does not come
+    // back as the next member's starting total.
+    void next_member_starts_from_an_empty_total()
+    {
+        open_page();
+        open_checkout(2); // 李四, -50
+        type_into(window_.get(), "编辑框_快速消费_消费总金额", "5");
+        QCOMPARE(w().编辑框_快速消费_消费总金额->text(), QStringLiteral("-50"));
+
+        BalloonRecorder balloons;
+        click_member_row(w(), 0); // 张三, 100
+        QVERIFY(balloons.balloons().isEmpty());
+        verify_member_shown("1", "张三", "100");
+        QCOMPARE(checkout_state(w()), CheckoutState{});
+
+        pick("按摩[60]");
+        QCOMPARE(checkout_state(w()), (CheckoutState{{"按摩[60]"}, "60", "1", "40"}));
+        click(window_.get(), "按钮_快速消费_确定结账");
+        QCOMPARE(query_column(Statement("SELECT cost_money FROM costlist WHERE user_id = 1"), "cost_money"),
+                 QStringList{"60"});
+        QCOMPARE(w().超级列表框_会员管理_会员列表->row_texts(0).mid(3), member_figures_on_server("1"));
+        QCOMPARE(w().编辑框_快速消费_现有余额->text(), QStringLiteral("40"));
     }
 
     // Without a chosen member the picks go, and nothing else changes: the
