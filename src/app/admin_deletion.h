@@ -40,8 +40,8 @@ struct ChosenRow {
 // The first half of every deletion. Nothing, without a word, unless the key
 // is Delete, the operator's login name is exactly "Admin", the list has a
 // current row and that row's key cell holds a text; then the warning box, and
-// on any answer but OK the notice "未进行操作" and nothing. On OK the key and
-// the name of the current row.
+// on any answer but OK the notice "未进行操作" and nothing. On OK the key, the
+// name and the card number of the current row.
 std::optional<ChosenRow> confirm_admin_deletion(int key_code, const ListView& list, int name_column,
                                                int card_column);
 
