@@ -24,8 +24,9 @@ namespace {
 enum Which { Members, TopUps, Consumption };
 
 // What the test reads and arranges in one of the shop's tables: its fields
-// in record order, its key column and a spare column for a trigger to write.
-template <SqlName table, SqlName fields, SqlName key, SqlName spare>
+// in record order, its key column, a spare column for a trigger to write, and
+// its deletion and notes columns.
+template <SqlName table, SqlName fields, SqlName key, SqlName spare, SqlName deletion, SqlName notes>
 struct TableProbe {
     // Every row, its fields joined by '|', by key.
     static Statement rows()
@@ -53,6 +54,12 @@ struct TableProbe {
     }
     static Statement drop_stamp() { return Statement("DROP TRIGGER IF EXISTS stamp_").sql(table.chars); }
     static Statement drop_refuse() { return Statement("DROP TRIGGER IF EXISTS refuse_").sql(table.chars); }
+    // Row 2 deleted at another counter, which wrote its own note.
+    static Statement delete_elsewhere(const QString& note)
+    {
+        return Statement("UPDATE ").sql(table.chars).sql(" SET ").sql(deletion.chars).sql(" = 1, ")
+            .sql(notes.chars).sql(" = ").value(note).sql(" WHERE ").sql(key.chars).sql(" = 2");
+    }
 };
 
 struct TableStatements {
@@ -62,20 +69,23 @@ struct TableStatements {
     Statement (*refuse)();
     Statement (*drop_stamp)();
     Statement (*drop_refuse)();
+    Statement (*delete_elsewhere)(const QString& note);
 };
 
 template <typename Probe>
-constexpr TableStatements statements_of{Probe::rows,    Probe::stamp,      Probe::stamped,
-                                        Probe::refuse,  Probe::drop_stamp, Probe::drop_refuse};
+constexpr TableStatements statements_of{Probe::rows,       Probe::stamp,       Probe::stamped,
+                                        Probe::refuse,     Probe::drop_stamp,  Probe::drop_refuse,
+                                        Probe::delete_elsewhere};
 
 const TableStatements userlist = statements_of<TableProbe<
-    "userlist", "user_id,user_del,user_name,user_tel,user_key,user_add,user_wxid,user_notes", "user_id", "user_wxid">>;
+    "userlist", "user_id,user_del,user_name,user_tel,user_key,user_add,user_wxid,user_notes", "user_id", "user_wxid",
+    "user_del", "user_notes">>;
 const TableStatements paylist = statements_of<TableProbe<
     "paylist", "pay_id,pay_time,pay_money,pay_give,pay_total,pay_method,pay_notes,pay_del,user_id,user_name,boss_id,"
-               "boss_name", "pay_id", "pay_method">>;
+               "boss_name", "pay_id", "pay_method", "pay_del", "pay_notes">>;
 const TableStatements costlist = statements_of<TableProbe<
     "costlist", "cost_id,cost_notes,cost_money,cost_del,cost_date,xm_id,xm_name,xm_money,user_id,user_name,boss_id,"
-                "boss_name", "cost_id", "xm_name">>;
+                "boss_name", "cost_id", "xm_name", "cost_del", "cost_notes">>;
 
 // One list as the Admin meets it, and the table behind it: where its
 // deletion and notes fields stand among the fields, the end of the note, and
@@ -85,6 +95,7 @@ struct ListUnderTest {
     const char* page_button;
     const char* all_members_button; // none for the member list
     int name_column;
+    int card_column; // the card number of the member the row is or belongs to
     const TableStatements& table;
     int deletion_field, notes_field;
     const char* action_text;
@@ -92,10 +103,10 @@ struct ListUnderTest {
 };
 
 const ListUnderTest lists[] = {
-    {"members", "按钮_会员管理", nullptr, 1, userlist, 1, 7, "删除了本用户", "删除用户成功，用户ID为：%1、用户姓名为：%2"},
-    {"top-ups", "按钮_会员充值", "按钮_充值管理_所有用户", 2, paylist, 7, 6, "删除了本条充值记录",
+    {"members", "按钮_会员管理", nullptr, 1, 0, userlist, 1, 7, "删除了本用户", "删除用户成功，用户ID为：%1、用户姓名为：%2"},
+    {"top-ups", "按钮_会员充值", "按钮_充值管理_所有用户", 2, 1, paylist, 7, 6, "删除了本条充值记录",
      "删除充值记录成功，ID为：%1、用户姓名为：%2"},
-    {"consumption", "按钮_会员消费", "按钮_消费管理_所有用户", 2, costlist, 3, 1, "删除了本条消费记录",
+    {"consumption", "按钮_会员消费", "按钮_消费管理_所有用户", 2, 1, costlist, 3, 1, "删除了本条消费记录",
      "删除消费记录成功，ID为：%1、用户姓名为：%2"},
 };
 
@@ -158,6 +169,25 @@ QList<QStringList> table_rows(const ListUnderTest& list)
     for (const QString& row : query_column(list.table.rows(), "r"))
         rows.append(row.split(u'|'));
     return rows;
+}
+
+// Every row of the three tables.
+QList<QList<QStringList>> all_tables()
+{
+    QList<QList<QStringList>> tables;
+    for (const ListUnderTest& list : lists)
+        tables.append(table_rows(list));
+    return tables;
+}
+
+// Row 2 of the list's table deleted at another counter while this one
+// still lists it; the note that counter wrote.
+QString delete_at_another_counter(const ListUnderTest& list)
+{
+    const QString note = "管理员其他[x][9]于2026-01-01 01:02:03" + QString(list.action_text);
+    if (!run_sql(list.table.delete_elsewhere(note)))
+        qFatal("could not delete a row at another counter");
+    return note;
 }
 
 // The server's connections of the program, by their numbers. Asked on one
@@ -459,6 +489,51 @@ private slots:
         QCOMPARE(list_of(list)->first_row_with(0, key), -1);
     }
 
+    void row_deleted_at_another_counter_only_leaves_the_list_data()
+    {
+        one_row_per_list("deleted at another counter");
+    }
+
+    void row_deleted_at_another_counter_only_leaves_the_list()
+    {
+        QFETCH(int, list);
+        const ListUnderTest& under_test = lists[list];
+        log_in_as("Admin");
+        show_list(list);
+        const QString note = delete_at_another_counter(under_test);
+        // This counter loaded its lists before: the row is still listed,
+        // and the figures of its member are those from before.
+        QCOMPARE(list_of(list)->cell(1, 0), "2");
+        const QString card = list_of(list)->cell(1, under_test.card_column);
+        QCOMPARE(card, list == Members ? "2" : "1");
+        if (list != Members)
+            QVERIFY(member_row(card).mid(3) != member_figures_on_server(card));
+        QList<QList<QStringList>> tables = all_tables();
+        QCOMPARE(tables[list][1][under_test.deletion_field], "1");
+        QCOMPARE(tables[list][1][under_test.notes_field], note);
+        choose_row(list, 1);
+        set_clock(at("2024-05-06 15:04:05"));
+        const QString balloon_before = balloon_on_screen(window.get());
+
+        press_delete(list, Answer::Ok);
+
+        QCOMPARE(asked_titles(), QStringList{"危险提示！！！"});
+        QCOMPARE(recorded_notices(), QStringList());
+        QCOMPARE(balloon_on_screen(window.get()), balloon_before); // no new balloon
+        // The other counter's note of who deleted it and when stays.
+        QCOMPARE(all_tables(), tables);
+        QCOMPARE(list_of(list)->first_row_with(0, "2"), -1);
+        if (list == Members) {
+            QCOMPARE(window->编辑框_会员管理_搜索->text(), QString());
+            QCOMPARE(column_texts(members(), 0), QStringList({"1", "3"}));
+            QCOMPARE(column_texts(twin(), 0), QStringList({"1", "3"}));
+        } else {
+            QCOMPARE(column_texts(list_of(list), 0), QStringList({"1", "3", "4"}));
+            QCOMPARE(member_row(card).mid(3), member_figures_on_server(card));
+            QCOMPARE(twin_row(card), member_row(card));
+        }
+    }
+
     void record_list_follows_its_last_query_data()
     {
         QTest::addColumn<int>("list");
@@ -557,6 +632,66 @@ private slots:
         for (int which : {TopUps, Consumption}) {
             show_list(which);
             QCOMPARE(column_texts(list_of(which), 1), QStringList({"1", "1", "2", "3"}));
+        }
+    }
+
+    void deleted_member_closes_its_panels_data()
+    {
+        QTest::addColumn<QString>("opener"); // the button that opened the panel
+        QTest::addColumn<QString>("typed_card"); // typed into the panel's card box, if anything
+        QTest::addColumn<QString>("card_in_panel");
+        QTest::addColumn<bool>("deleted_elsewhere");
+        QTest::addColumn<bool>("closes");
+        // 李四 (2) is deleted; the new-member panel proposes card number 4.
+        QTest::addRow("top-up panel") << "按钮_充值" << "" << "2" << false << true;
+        QTest::addRow("top-up panel, deleted at another counter") << "按钮_充值" << "" << "2" << true << true;
+        QTest::addRow("quick checkout") << "按钮_消费" << "" << "2" << false << true;
+        QTest::addRow("quick checkout, deleted at another counter") << "按钮_消费" << "" << "2" << true << true;
+        // A new member is booked nothing to; the panel stays whatever its card box holds.
+        QTest::addRow("new-member panel") << "按钮_新增会员" << "" << "4" << false << false;
+        QTest::addRow("new-member panel, the deleted card typed in") << "按钮_新增会员" << "2" << "2" << false << false;
+        QTest::addRow("new-member panel, deleted at another counter") << "按钮_新增会员" << "" << "4" << true << false;
+    }
+
+    void deleted_member_closes_its_panels()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, typed_card);
+        QFETCH(QString, card_in_panel);
+        QFETCH(bool, deleted_elsewhere);
+        QFETCH(bool, closes);
+        log_in_as("Admin");
+        const bool checkout = opener == "按钮_消费";
+        const QWidget* panel = checkout ? window->外形框_快速消费 : window->外形框_新增会员;
+        const QWidget* other_panel = checkout ? window->外形框_新增会员 : window->外形框_快速消费;
+        const QLineEdit* card_box = checkout ? window->编辑框_快速消费_卡号 : window->编辑框_新增会员_卡号;
+        const bool new_member = opener == "按钮_新增会员";
+        choose_row(Members, 1);
+        click(window.get(), opener);
+        if (!typed_card.isEmpty())
+            type_into(window.get(), "编辑框_新增会员_卡号", typed_card);
+        if (deleted_elsewhere)
+            delete_at_another_counter(lists[Members]);
+        // Back on the list, on the row chosen already: the panel stays as it is.
+        choose_row(Members, 1);
+        QVERIFY(!panel->isHidden());
+        QVERIFY(other_panel->isHidden());
+        QCOMPARE(card_box->text(), card_in_panel);
+        if (!checkout)
+            QCOMPARE(window->编辑框_新增会员_姓名->isEnabled(), new_member);
+
+        press_delete(Members, Answer::Ok);
+
+        QCOMPARE(recorded_notices(), deleted_elsewhere ? QStringList()
+                                                       : QStringList{"删除用户成功，用户ID为：2、用户姓名为：李四"});
+        QCOMPARE(query_column(Statement("SELECT user_id FROM userlist WHERE user_del = 1"), "user_id"),
+                 QStringList{"2"});
+        QCOMPARE(column_texts(members(), 0), QStringList({"1", "3"}));
+        QCOMPARE(panel->isHidden(), closes);
+        QVERIFY(other_panel->isHidden());
+        if (!closes) {
+            QCOMPARE(card_box->text(), card_in_panel);
+            QVERIFY(window->编辑框_新增会员_姓名->isEnabled());
         }
     }
 
