@@ -55,14 +55,25 @@ void fill_totals(const WorkerTarget& target, const QStringList& card_numbers, Qu
             MainWindow& window = *target.window;
             const MemberFigures& figures = MemberFigures::of(window);
             ListView& members = *window.超级列表框_会员管理_会员列表;
-            const ListView::Batch one_repaint(members);
-            for (const Reading<Totals>& reading : readings) {
-                if (!figures.is_current(target.listing, reading.card_number, reading.number))
-                    continue;
-                const int row = members.first_row_with(0, reading.card_number);
-                if (row >= 0)
+            const QString charged_card = window.编辑框_快速消费_卡号->text();
+            int charged_row = -1;
+            {
+                const ListView::Batch one_repaint(members);
+                for (const Reading<Totals>& reading : readings) {
+                    if (!figures.is_current(target.listing, reading.card_number, reading.number))
+                        continue;
+                    const int row = members.first_row_with(0, reading.card_number);
+                    if (row < 0)
+                        continue;
                     write(members, row, reading.totals);
+                    if (reading.card_number == charged_card)
+                        charged_row = row;
+                }
             }
+            // A checkout panel opened before its card's figures were in
+            // guards the balance that came with them.
+            if (charged_row >= 0 && members.cell(charged_row, 8) != window.编辑框_快速消费_现有余额->text())
+                window.show_checkout_balance(members.cell(charged_row, 8));
         });
         batch.clear();
         since_hand_over.restart();

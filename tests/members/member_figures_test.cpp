@@ -176,6 +176,27 @@ private slots:
         verify_figures_agree_with_the_server();
     }
 
+    // A checkout panel opened on a row whose figures had not come yet
+    // refuses what it cannot tell is covered, then guards the balance that
+    // came.
+    void a_panel_opened_before_the_figures_came_takes_them()
+    {
+        window_ = open_logged_in_window();
+        hold_window_thread_queue(true);
+        click(window_.get(), "按钮_会员管理");
+        QTRY_COMPARE(running_worker_count(), std::size_t(0));
+        open_checkout_for(w(), row_of("1"));
+        QCOMPARE(w().编辑框_快速消费_现有余额->text(), QString());
+        pick_item(w(), "足浴[60]");
+        QCOMPARE(checkout_state(w()), CheckoutState{});
+
+        apply_held_routines();
+        hold_window_thread_queue(false);
+        QCOMPARE(w().编辑框_快速消费_现有余额->text(), "100");
+        pick_item(w(), "足浴[60]");
+        QCOMPARE(checkout_state(w()), (CheckoutState{{"足浴[60]"}, "60", "1", "40"}));
+    }
+
     // Sums of a text column beyond 2^53 and from 10^15 on, where reading
     // them as floating point would lose yuan or give an exponent.
     void sums_of_amounts_kept_as_texts_are_exact()
