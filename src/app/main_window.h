@@ -41,7 +41,8 @@ struct RecordPage {
 // The program's one window and every control on it, each known by its name.
 // Controls of a page stand on that page of 选择夹1; those of a floating panel
 // stand in the panel. The window itself does nothing: the handlers that the
-// subsystems install give it its behaviour.
+// subsystems install give it its behaviour, and create_main_window
+// (src/program) installs them all.
 class MainWindow : public QWidget {
 public:
     MainWindow();

@@ -24,9 +24,10 @@ RecordFilter filter_of(const RecordPage& page, const QString& card_number)
     return filter;
 }
 
-void fill(MainWindow& window, const RecordPageKind& kind, FillRoutine fill_list, const RecordFilter& filter)
+void fill(MainWindow& window, const RecordPageKind& kind, const RecordFilter& filter)
 {
-    fill_list(window, (window.*kind.controls).记录列表, filter.card_number, filter.range_in_use, filter.start, filter.end);
+    kind.routines.fill_list(window, (window.*kind.controls).记录列表, filter.card_number, filter.range_in_use,
+                            filter.start, filter.end);
 }
 
 } // namespace
@@ -49,9 +50,10 @@ QString operator_cell(const QString& boss_id, const QString& boss_name)
     return last.cell;
 }
 
-void install_record_page(MainWindow& window, const RecordPageKind& kind, const RecordPageRoutines& routines)
+void install_record_page(MainWindow& window, const RecordPageKind& kind)
 {
     const RecordPage& page = window.*kind.controls;
+    const RecordPageRoutines& routines = kind.routines;
     const auto run = [&window](PageRoutine routine) { return [&window, routine] { routine(window); }; };
     window.page_work[kind.page_number] = run(routines.open_page);
     QObject::connect(page.所有用户, &QAbstractButton::clicked, &window, run(routines.list_for_all_members));
@@ -72,22 +74,22 @@ void install_record_page(MainWindow& window, const RecordPageKind& kind, const R
     }
 }
 
-void open_record_page(MainWindow& window, const RecordPageKind& kind, PageRoutine list_for_current_member)
+void open_record_page(MainWindow& window, const RecordPageKind& kind)
 {
     (window.*kind.controls).记录列表->clear_rows();
     if (!window.外形框_当前用户->isHidden())
-        list_for_current_member(window);
+        kind.routines.list_for_current_member(window);
 }
 
-void list_records_for_all_members(MainWindow& window, const RecordPageKind& kind, FillRoutine fill_list)
+void list_records_for_all_members(MainWindow& window, const RecordPageKind& kind)
 {
     RecordPage& page = window.*kind.controls;
     page.查询类型->setText(all_members_query);
     page.汇总信息->clear();
-    fill(window, kind, fill_list, filter_of(page, QString()));
+    fill(window, kind, filter_of(page, QString()));
 }
 
-void list_records_for_current_member(MainWindow& window, const RecordPageKind& kind, FillRoutine fill_list)
+void list_records_for_current_member(MainWindow& window, const RecordPageKind& kind)
 {
     RecordPage& page = window.*kind.controls;
     page.查询类型->setText(current_member_query);
@@ -96,24 +98,23 @@ void list_records_for_current_member(MainWindow& window, const RecordPageKind& k
         page.记录列表->clear_rows();
         return;
     }
-    fill(window, kind, fill_list, filter_of(page, window.编辑框_全局_卡号->text()));
+    fill(window, kind, filter_of(page, window.编辑框_全局_卡号->text()));
 }
 
-void rerun_record_query(MainWindow& window, const RecordPageKind& kind, PageRoutine list_for_all_members,
-                        PageRoutine list_for_current_member)
+void rerun_record_query(MainWindow& window, const RecordPageKind& kind)
 {
     const QString query_kind = (window.*kind.controls).查询类型->text();
     if (query_kind == all_members_query)
-        list_for_all_members(window);
+        kind.routines.list_for_all_members(window);
     else if (query_kind == current_member_query)
-        list_for_current_member(window);
+        kind.routines.list_for_current_member(window);
 }
 
-void toggle_record_date_filter(MainWindow& window, const RecordPageKind& kind, PageRoutine rerun_query)
+void toggle_record_date_filter(MainWindow& window, const RecordPageKind& kind)
 {
     const RecordPage& page = window.*kind.controls;
     page.日期范围->setVisible(page.指定日期->isChecked());
-    rerun_query(window);
+    kind.routines.rerun_query(window);
 }
 
 std::pair<QDate, QDate> date_shortcut_range(DateShortcut shortcut, const QDateTime& now)
@@ -136,7 +137,7 @@ std::pair<QDate, QDate> date_shortcut_range(DateShortcut shortcut, const QDateTi
     return {};
 }
 
-void set_record_range(MainWindow& window, const RecordPageKind& kind, DateShortcut shortcut, PageRoutine rerun_query)
+void set_record_range(MainWindow& window, const RecordPageKind& kind, DateShortcut shortcut)
 {
     const RecordPage& page = window.*kind.controls;
     const auto [first, last] = date_shortcut_range(shortcut, current_date_time());
@@ -148,7 +149,7 @@ void set_record_range(MainWindow& window, const RecordPageKind& kind, DateShortc
         page.结束日期->setDate(last);
         page.开始日期->setDate(first);
     }
-    rerun_query(window);
+    kind.routines.rerun_query(window);
 }
 
 Statement record_query(const MainWindow& window, const RecordPageKind& kind, const RecordFilter& filter)

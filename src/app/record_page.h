@@ -4,8 +4,9 @@
 // queries and the query kind that remembers the last one, the date-range frame
 // with its six shortcuts, the joining of the conditions, the listing with its
 // summary line, and the rerun. Each page describes itself in a RecordPageKind
-// (its controls, its table, its columns, its summary) and names its routines
-// with RECORD_PAGE_ROUTINES; the steps here do the work for either page.
+// (its controls, its table, its summary, its own routines) and defines its
+// routines in its own file, each handing its kind to the step here that does
+// the work for either page.
 
 #include "main_window.h"
 #include "shared_connection.h"
@@ -54,8 +55,31 @@ struct RecordFilter {
     QString end;
 };
 
+using PageRoutine = void (*)(MainWindow& window);
+using FillRoutine = void (*)(MainWindow& window, ListView* list, const QString& card_number, bool range_in_use,
+                             const QString& start, const QString& end);
+
+// The routines of a record page under the names that the page gives them.
+// Its controls run them, and the steps below run one another through them,
+// so that a stack shows which page the work is for.
+struct RecordPageRoutines {
+    PageRoutine open_page;
+    PageRoutine list_for_all_members;
+    PageRoutine list_for_current_member;
+    // Lists the rows that the filter lets through: fill_record_list with the
+    // page's RecordColumns.
+    FillRoutine fill_list;
+    // Runs again the query that the page's query kind names.
+    PageRoutine rerun_query;
+    PageRoutine toggle_date_filter;
+    PageRoutine apply_start_date;
+    PageRoutine apply_end_date;
+    // In the order of RecordPage::date_shortcuts: 今天, 昨天, 近7天, 近30天, 本月, 上月.
+    std::array<PageRoutine, 6> date_shortcuts;
+};
+
 // One record page: where its controls are, the parts of its statement, how
-// its rows are listed and summed, and what its list's row event does.
+// its rows are summed, its own routines, and what its list's row event does.
 struct RecordPageKind {
     int page_number;
     RecordPage MainWindow::*controls;
@@ -67,9 +91,7 @@ struct RecordPageKind {
     Statement& (*newest_first)(Statement& statement);
     // The caption of the summary label for so many rows and their sums.
     QString (*summary)(qsizetype count, const RecordSums& sums);
-    // Lists the rows that the filter lets through: fill_record_list with the
-    // page's RecordColumns.
-    void (*fill)(MainWindow& window, const RecordPageKind& kind, ListView& list, const RecordFilter& filter);
+    RecordPageRoutines routines;
     // Run when the list's chosen row changes, once that row is current and
     // selected; none on a page whose list has no such handler.
     void (*row_chosen)(MainWindow& window) = nullptr;
@@ -77,40 +99,23 @@ struct RecordPageKind {
     void (*key_pressed)(MainWindow& window, int code) = nullptr;
 };
 
-using PageRoutine = void (*)(MainWindow& window);
-using FillRoutine = void (*)(MainWindow& window, ListView* list, const QString& card_number, bool range_in_use,
-                             const QString& start, const QString& end);
-
-// The routines that a page's controls run.
-struct RecordPageRoutines {
-    PageRoutine open_page;
-    PageRoutine list_for_all_members;
-    PageRoutine list_for_current_member;
-    PageRoutine toggle_date_filter;
-    PageRoutine apply_start_date;
-    PageRoutine apply_end_date;
-    // In the order of RecordPage::date_shortcuts: 今天, 昨天, 近7天, 近30天, 本月, 上月.
-    std::array<PageRoutine, 6> date_shortcuts;
-};
-
 // Connects the page's controls to its routines and its page button to its
 // open_page.
-void install_record_page(MainWindow& window, const RecordPageKind& kind, const RecordPageRoutines& routines);
+void install_record_page(MainWindow& window, const RecordPageKind& kind);
 
 // The work of the page button once the gate has let the logged-in operator
 // through and shown the page: the list emptied, and the current member
 // listed while there is one; the summary and the query kind stay otherwise.
-void open_record_page(MainWindow& window, const RecordPageKind& kind, PageRoutine list_for_current_member);
+void open_record_page(MainWindow& window, const RecordPageKind& kind);
 
-void list_records_for_all_members(MainWindow& window, const RecordPageKind& kind, FillRoutine fill_list);
+void list_records_for_all_members(MainWindow& window, const RecordPageKind& kind);
 // Lists the member current at this moment; without one, empties the list.
-void list_records_for_current_member(MainWindow& window, const RecordPageKind& kind, FillRoutine fill_list);
+void list_records_for_current_member(MainWindow& window, const RecordPageKind& kind);
 // Runs again the query that the page's query kind names; nothing before the
 // first query.
-void rerun_record_query(MainWindow& window, const RecordPageKind& kind, PageRoutine list_for_all_members,
-                        PageRoutine list_for_current_member);
+void rerun_record_query(MainWindow& window, const RecordPageKind& kind);
 // Shows the date-range frame exactly while 指定日期 is ticked, then reruns.
-void toggle_record_date_filter(MainWindow& window, const RecordPageKind& kind, PageRoutine rerun_query);
+void toggle_record_date_filter(MainWindow& window, const RecordPageKind& kind);
 
 enum class DateShortcut { Today, Yesterday, LastSevenDays, LastThirtyDays, ThisMonth, LastMonth };
 
@@ -119,8 +124,7 @@ enum class DateShortcut { Today, Yesterday, LastSevenDays, LastThirtyDays, ThisM
 std::pair<QDate, QDate> date_shortcut_range(DateShortcut shortcut, const QDateTime& now);
 
 // Puts the shortcut's days into both date boxes, then reruns once.
-void set_record_range(MainWindow& window, const RecordPageKind& kind, DateShortcut shortcut,
-                      PageRoutine rerun_query);
+void set_record_range(MainWindow& window, const RecordPageKind& kind, DateShortcut shortcut);
 
 // The statement of a listing: the page's live rows, the member's card number
 // and the range joined with AND, and the newest-first order when it is
@@ -173,51 +177,3 @@ void fill_record_list(MainWindow& window, const RecordPageKind& kind, const Reco
     }
     show_record_listing(window, kind, list, std::move(rows), sums);
 }
-
-// The routines of a record page under the names that the page gives them,
-// each the step above of its role run on the page `kind`: the page button's
-// open_page, the two queries, fill_list, the rerun of the last query, the
-// "指定日期" box, the two date boxes and the six date shortcuts. Each calls
-// the page's own routines where it runs another, as the rerun (`rerun`)
-// runs the page's query; install_page connects them to the page's controls.
-#define RECORD_PAGE_ROUTINES(kind, install_page, open_page, list_for_all_members, list_for_current_member,            \
-                             fill_list, rerun, toggle_date_filter, apply_start_date, apply_end_date, today,           \
-                             yesterday, last_seven_days, last_thirty_days, this_month, last_month)                    \
-    extern const RecordPageKind kind;                                                                                 \
-    inline void fill_list(MainWindow& window, ListView* list, const QString& card_number, bool range_in_use,          \
-                          const QString& start, const QString& end)                                                   \
-    {                                                                                                                 \
-        kind.fill(window, kind, *list, {card_number, range_in_use, start, end});                                      \
-    }                                                                                                                 \
-    inline void list_for_all_members(MainWindow& window) { list_records_for_all_members(window, kind, fill_list); }   \
-    inline void list_for_current_member(MainWindow& window)                                                           \
-    {                                                                                                                 \
-        list_records_for_current_member(window, kind, fill_list);                                                     \
-    }                                                                                                                 \
-    inline void open_page(MainWindow& window) { open_record_page(window, kind, list_for_current_member); }            \
-    inline void rerun(MainWindow& window)                                                                             \
-    {                                                                                                                 \
-        rerun_record_query(window, kind, list_for_all_members, list_for_current_member);                              \
-    }                                                                                                                 \
-    inline void toggle_date_filter(MainWindow& window) { toggle_record_date_filter(window, kind, rerun); }            \
-    inline void apply_start_date(MainWindow& window) { rerun(window); }                                               \
-    inline void apply_end_date(MainWindow& window) { rerun(window); }                                                 \
-    inline void today(MainWindow& window) { set_record_range(window, kind, DateShortcut::Today, rerun); }             \
-    inline void yesterday(MainWindow& window) { set_record_range(window, kind, DateShortcut::Yesterday, rerun); }     \
-    inline void last_seven_days(MainWindow& window)                                                                   \
-    {                                                                                                                 \
-        set_record_range(window, kind, DateShortcut::LastSevenDays, rerun);                                           \
-    }                                                                                                                 \
-    inline void last_thirty_days(MainWindow& window)                                                                  \
-    {                                                                                                                 \
-        set_record_range(window, kind, DateShortcut::LastThirtyDays, rerun);                                          \
-    }                                                                                                                 \
-    inline void this_month(MainWindow& window) { set_record_range(window, kind, DateShortcut::ThisMonth, rerun); }    \
-    inline void last_month(MainWindow& window) { set_record_range(window, kind, DateShortcut::LastMonth, rerun); }    \
-    inline void install_page(MainWindow& window)                                                                      \
-    {                                                                                                                 \
-        install_record_page(window, kind,                                                                             \
-                            {open_page, list_for_all_members, list_for_current_member, toggle_date_filter,            \
-                             apply_start_date, apply_end_date,                                                        \
-                             {today, yesterday, last_seven_days, last_thirty_days, this_month, last_month}});         \
-    }

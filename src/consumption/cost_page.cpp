@@ -49,12 +49,47 @@ const RecordPageKind cost_page{
     .summary = [](qsizetype count, const RecordSums& sums) {
         return QStringLiteral("当前统计：总计消费%1次，合计总额%2元").arg(count).arg(sums[0]);
     },
-    .fill = [](MainWindow& window, const RecordPageKind& kind, ListView& list, const RecordFilter& filter) {
-        fill_record_list(window, kind, cost_columns, list, filter);
+    .routines = {
+        .open_page = open_cost_page,
+        .list_for_all_members = list_costs_for_all_members,
+        .list_for_current_member = list_costs_for_current_member,
+        .fill_list = fill_cost_list,
+        .rerun_query = rerun_cost_query,
+        .toggle_date_filter = toggle_cost_date_filter,
+        .apply_start_date = apply_cost_start_date,
+        .apply_end_date = apply_cost_end_date,
+        .date_shortcuts = {set_cost_range_today, set_cost_range_yesterday, set_cost_range_last_seven_days,
+                           set_cost_range_last_thirty_days, set_cost_range_this_month, set_cost_range_last_month},
     },
     .row_chosen = show_cost_notes_tip,
     .key_pressed = delete_selected_cost_record,
 };
+
+void install_cost_page(MainWindow& window) { install_record_page(window, cost_page); }
+void open_cost_page(MainWindow& window) { open_record_page(window, cost_page); }
+void list_costs_for_all_members(MainWindow& window) { list_records_for_all_members(window, cost_page); }
+void list_costs_for_current_member(MainWindow& window) { list_records_for_current_member(window, cost_page); }
+void fill_cost_list(MainWindow& window, ListView* list, const QString& card_number, bool range_in_use,
+                    const QString& start, const QString& end)
+{
+    fill_record_list(window, cost_page, cost_columns, *list, {card_number, range_in_use, start, end});
+}
+void rerun_cost_query(MainWindow& window) { rerun_record_query(window, cost_page); }
+void toggle_cost_date_filter(MainWindow& window) { toggle_record_date_filter(window, cost_page); }
+void apply_cost_start_date(MainWindow& window) { rerun_cost_query(window); }
+void apply_cost_end_date(MainWindow& window) { rerun_cost_query(window); }
+void set_cost_range_today(MainWindow& window) { set_record_range(window, cost_page, DateShortcut::Today); }
+void set_cost_range_yesterday(MainWindow& window) { set_record_range(window, cost_page, DateShortcut::Yesterday); }
+void set_cost_range_last_seven_days(MainWindow& window)
+{
+    set_record_range(window, cost_page, DateShortcut::LastSevenDays);
+}
+void set_cost_range_last_thirty_days(MainWindow& window)
+{
+    set_record_range(window, cost_page, DateShortcut::LastThirtyDays);
+}
+void set_cost_range_this_month(MainWindow& window) { set_record_range(window, cost_page, DateShortcut::ThisMonth); }
+void set_cost_range_last_month(MainWindow& window) { set_record_range(window, cost_page, DateShortcut::LastMonth); }
 
 // The notes of the list's current row. Every run of exactly twenty blanks,
 // found from the left without overlap, becomes a line break and a rule of

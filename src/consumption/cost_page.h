@@ -5,12 +5,26 @@
 // Page 2, 会员消费: the live checkouts of all members or of the current
 // member, within a range of whole days or over all dates, with a summary
 // line that counts them and sums what the cards were charged; choosing a row
-// shows the record's full notes in a balloon. rerun_cost_query also serves
+// shows the record's full notes in a balloon. Each routine is the step of
+// record_page.h of its role run on cost_page; rerun_cost_query also serves
 // the deletion of a checkout.
-void show_cost_notes_tip(MainWindow& window);
+extern const RecordPageKind cost_page;
 
-RECORD_PAGE_ROUTINES(cost_page, install_cost_page,
-                     open_cost_page, list_costs_for_all_members, list_costs_for_current_member, fill_cost_list,
-                     rerun_cost_query, toggle_cost_date_filter, apply_cost_start_date, apply_cost_end_date,
-                     set_cost_range_today, set_cost_range_yesterday, set_cost_range_last_seven_days,
-                     set_cost_range_last_thirty_days, set_cost_range_this_month, set_cost_range_last_month)
+void install_cost_page(MainWindow& window);
+void open_cost_page(MainWindow& window);
+void list_costs_for_all_members(MainWindow& window);
+void list_costs_for_current_member(MainWindow& window);
+void fill_cost_list(MainWindow& window, ListView* list, const QString& card_number, bool range_in_use,
+                    const QString& start, const QString& end);
+void rerun_cost_query(MainWindow& window);
+void toggle_cost_date_filter(MainWindow& window);
+void apply_cost_start_date(MainWindow& window);
+void apply_cost_end_date(MainWindow& window);
+void set_cost_range_today(MainWindow& window);
+void set_cost_range_yesterday(MainWindow& window);
+void set_cost_range_last_seven_days(MainWindow& window);
+void set_cost_range_last_thirty_days(MainWindow& window);
+void set_cost_range_this_month(MainWindow& window);
+void set_cost_range_last_month(MainWindow& window);
+
+void show_cost_notes_tip(MainWindow& window);

@@ -44,8 +44,43 @@ const RecordPageKind pay_page{
     .time_column = [](Statement& statement) -> Statement& { return statement.sql("`pay_time`"); },
     .newest_first = [](Statement& statement) -> Statement& { return statement.sql(" ORDER BY `pay_id` DESC"); },
     .summary = pay_summary,
-    .fill = [](MainWindow& window, const RecordPageKind& kind, ListView& list, const RecordFilter& filter) {
-        fill_record_list(window, kind, pay_columns, list, filter);
+    .routines = {
+        .open_page = open_pay_page,
+        .list_for_all_members = list_pays_for_all_members,
+        .list_for_current_member = list_pays_for_current_member,
+        .fill_list = fill_pay_list,
+        .rerun_query = rerun_pay_query,
+        .toggle_date_filter = toggle_pay_date_filter,
+        .apply_start_date = apply_pay_start_date,
+        .apply_end_date = apply_pay_end_date,
+        .date_shortcuts = {set_pay_range_today, set_pay_range_yesterday, set_pay_range_last_seven_days,
+                           set_pay_range_last_thirty_days, set_pay_range_this_month, set_pay_range_last_month},
     },
     .key_pressed = delete_selected_pay_record,
 };
+
+void install_pay_page(MainWindow& window) { install_record_page(window, pay_page); }
+void open_pay_page(MainWindow& window) { open_record_page(window, pay_page); }
+void list_pays_for_all_members(MainWindow& window) { list_records_for_all_members(window, pay_page); }
+void list_pays_for_current_member(MainWindow& window) { list_records_for_current_member(window, pay_page); }
+void fill_pay_list(MainWindow& window, ListView* list, const QString& card_number, bool range_in_use,
+                   const QString& start, const QString& end)
+{
+    fill_record_list(window, pay_page, pay_columns, *list, {card_number, range_in_use, start, end});
+}
+void rerun_pay_query(MainWindow& window) { rerun_record_query(window, pay_page); }
+void toggle_pay_date_filter(MainWindow& window) { toggle_record_date_filter(window, pay_page); }
+void apply_pay_start_date(MainWindow& window) { rerun_pay_query(window); }
+void apply_pay_end_date(MainWindow& window) { rerun_pay_query(window); }
+void set_pay_range_today(MainWindow& window) { set_record_range(window, pay_page, DateShortcut::Today); }
+void set_pay_range_yesterday(MainWindow& window) { set_record_range(window, pay_page, DateShortcut::Yesterday); }
+void set_pay_range_last_seven_days(MainWindow& window)
+{
+    set_record_range(window, pay_page, DateShortcut::LastSevenDays);
+}
+void set_pay_range_last_thirty_days(MainWindow& window)
+{
+    set_record_range(window, pay_page, DateShortcut::LastThirtyDays);
+}
+void set_pay_range_this_month(MainWindow& window) { set_record_range(window, pay_page, DateShortcut::ThisMonth); }
+void set_pay_range_last_month(MainWindow& window) { set_record_range(window, pay_page, DateShortcut::LastMonth); }

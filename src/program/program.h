@@ -4,7 +4,9 @@
 
 class MainWindow;
 
-// The main window with the handlers of every subsystem installed.
+// The program's composition: the main window with the handlers of every
+// subsystem installed, the window's own (login, page gate, current-member
+// panel) and those of the pages built on it.
 std::unique_ptr<MainWindow> create_main_window();
 
 // What happens once the window has been created: its height, the login
