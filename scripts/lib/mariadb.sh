@@ -122,9 +122,10 @@ new_log_lines() {
 # The process id of the server of this user that serves DATADIR, if one runs,
 # also when its socket, pid file or data folder have been deleted under it.
 server_of() {
-    local want="--datadir=$1" process argument
+    local want="--datadir=$1" process name argument
     for process in /proc/[0-9]*; do
-        [[ -O $process && $(cat "$process/comm" 2>/dev/null) == mariadbd ]] || continue
+        # read, not cat: there may be hundreds of processes to look at.
+        [[ -O $process ]] && { read -r name <"$process/comm"; } 2>/dev/null && [[ $name == mariadbd ]] || continue
         while IFS= read -r -d '' argument; do
             if [[ $argument == "$want" ]]; then
                 echo "${process#/proc/}"
