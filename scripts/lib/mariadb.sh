@@ -43,9 +43,29 @@ install_data_folder() {
     mv "$partial" "$datadir"
 }
 
-# True when a server answers on SOCKET.
+# How long a server may take to answer after it was started or found not
+# answering, in seconds (KVN_SERVER_WAIT for the tests).
+server_wait=${KVN_SERVER_WAIT:-120}
+
+# True when a server answers on SOCKET. The question is asked in the
+# background and waited for with `wait`, which Ctrl+C interrupts: mariadb-admin
+# catches SIGINT itself and goes on asking, so in the foreground it would keep
+# the script from ending. A server that hangs can keep the question waiting;
+# timeout ends it after a few seconds, also when the script has ended.
 server_answers() {
-    "$(mariadb_program mariadb-admin)" --no-defaults --socket="$1" --connect-timeout=2 ping >/dev/null 2>&1
+    local admin
+    admin=$(mariadb_program mariadb-admin) || return 1
+    timeout -s KILL 5 "$admin" --no-defaults --socket="$1" --connect-timeout=2 ping >/dev/null 2>&1 &
+    wait "$!"
+}
+
+# True while process PID runs: it exists and is no zombie, which a parent
+# that does not reap its children can leave behind for long.
+process_runs() {
+    local stat
+    { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
+    stat=${stat##*) }
+    [[ ${stat:0:1} != Z ]]
 }
 
 # start_server DATADIR SOCKET PIDFILE LOG PORT [OPTION...]: starts mariadbd in
@@ -59,15 +79,19 @@ start_server() {
     server=$(mariadb_program mariadbd) || return 1
     log_start=0
     [[ ! -f $log ]] || log_start=$(stat -c %s "$log")
-    # The server outlives this script: it must not hold the script's files open.
+    # The server runs in a session of its own, so that a signal to the process
+    # group of the script that starts it (Ctrl+C, a closed terminal) does not
+    # reach it in the middle of its start. setsid runs it in its own process
+    # (a background command of a script is no group leader, so setsid need not
+    # fork). It outlives this script and must not hold the script's files open.
     # shellcheck disable=SC2046
-    "$server" --no-defaults --datadir="$datadir" $(as_this_user) --bind-address=127.0.0.1 --port="$port" \
+    setsid "$server" --no-defaults --datadir="$datadir" $(as_this_user) --bind-address=127.0.0.1 --port="$port" \
         --socket="$socket" --pid-file="$pidfile" --log-error="$log" \
         --character-set-server=gbk --collation-server=gbk_chinese_ci "$@" \
         </dev/null >>"$log" 2>&1 9>&- &
     server_pid=$!
     await_server "$socket" "$server_pid" && return 0
-    stop_server "$server_pid"
+    stop_server "$server_pid" 10
     server_pid=
     local lines
     lines=$(new_log_lines "$log")
@@ -76,13 +100,16 @@ start_server() {
 }
 
 # await_server SOCKET PID: waits until the server PID answers on SOCKET, at
-# most two minutes; false when it ended or did not answer in time.
+# most server_wait seconds; false when it ended or did not answer in time.
+# When it does not answer at once, says so once.
 await_server() {
-    local waited
-    for ((waited = 0; waited < 600; ++waited)); do
-        server_answers "$1" && return 0
-        kill -0 "$2" 2>/dev/null || return 1
+    local socket=$1 pid=$2
+    local deadline=$((SECONDS + server_wait))
+    server_answers "$socket" && return 0
+    echo "Waiting for the database server (process $pid) to answer..."
+    while process_runs "$pid" && ((SECONDS < deadline)); do
         sleep 0.2
+        server_answers "$socket" && return 0
     done
     return 1
 }
@@ -95,9 +122,10 @@ new_log_lines() {
 # The process id of the server of this user that serves DATADIR, if one runs,
 # also when its socket, pid file or data folder have been deleted under it.
 server_of() {
-    local want="--datadir=$1" process argument
+    local want="--datadir=$1" process name argument
     for process in /proc/[0-9]*; do
-        [[ -O $process && $(cat "$process/comm" 2>/dev/null) == mariadbd ]] || continue
+        # read, not cat: there may be hundreds of processes to look at.
+        [[ -O $process ]] && { read -r name <"$process/comm"; } 2>/dev/null && [[ $name == mariadbd ]] || continue
         while IFS= read -r -d '' argument; do
             if [[ $argument == "$want" ]]; then
                 echo "${process#/proc/}"
@@ -108,14 +136,19 @@ server_of() {
     return 1
 }
 
-# stop_server PID: asks the server to shut down and waits for it, at most a
-# minute, then ends it.
+# stop_server PID [SECONDS]: asks the server to shut down and waits for it, at
+# most SECONDS (a minute by default), then kills it and waits until it is gone.
 stop_server() {
-    local pid=$1 waited
+    local pid=$1
+    local deadline=$((SECONDS + ${2:-60}))
     kill "$pid" 2>/dev/null || return 0
-    for ((waited = 0; waited < 600; ++waited)); do
-        kill -0 "$pid" 2>/dev/null || return 0
+    while process_runs "$pid" && ((SECONDS < deadline)); do
         sleep 0.1
     done
-    kill -9 "$pid" 2>/dev/null || true
+    process_runs "$pid" || return 0
+    kill -9 "$pid" 2>/dev/null || return 0
+    deadline=$((SECONDS + 10))
+    while process_runs "$pid" && ((SECONDS < deadline)); do
+        sleep 0.1
+    done
 }

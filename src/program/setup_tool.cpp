@@ -2,8 +2,11 @@
 //
 //   karvelin-setup connection HOST PORT USER SCHEMA   (the password on standard input)
 //       stores the database connection in the program's settings file
+//   karvelin-setup has-operator
+//       prints "yes" when the operator table holds an operator, else "no"
 //   karvelin-setup operator LOGIN NAME                (the password on standard input)
-//       adds the operator when the operator table holds none; prints "added" or "exists"
+//       adds the operator when the operator table holds none, in one statement;
+//       prints "added" or "exists"
 //   karvelin-setup show-connection
 //       prints the stored server as HOST:PORT (HOST empty when none is stored)
 //   karvelin-setup check-connection
@@ -39,33 +42,63 @@ int store_connection(const QStringList& arguments)
     return save_connection_settings(settings_file_path(), settings) ? 0 : 1;
 }
 
-int add_operator(const QStringList& arguments)
+DbConnection connect_to_shop()
 {
     DbConnection connection = DbConnection::connect(load_connection_settings(settings_file_path()));
-    if (!connection.is_open()) {
+    if (!connection.is_open())
         std::fputs("cannot connect to the database\n", stderr);
+    return connection;
+}
+
+// The column "answer" of a query that returns one row; empty when the query
+// failed or returned no row.
+QString answer_of(DbConnection& connection, const Statement& query)
+{
+    if (!connection.execute(query))
+        return {};
+    RecordSet result = connection.store_result();
+    return result.row_count() > 0 ? result.text("answer") : QString();
+}
+
+int show_whether_an_operator_exists()
+{
+    DbConnection connection = connect_to_shop();
+    if (!connection.is_open())
         return 1;
-    }
-    if (!connection.execute(Statement("SELECT boss_id FROM bosslist LIMIT 1")))
+    const QString exists = answer_of(connection, Statement("SELECT EXISTS(SELECT 1 FROM bosslist) AS answer"));
+    if (exists.isEmpty())
         return 1;
-    if (connection.store_result().row_count() > 0) {
-        std::puts("exists");
-        return 0;
-    }
+    std::puts(exists == u"1" ? "yes" : "no");
+    return 0;
+}
+
+// The operator goes in only while the table is empty, and the test and the
+// insert are one statement: a run ended at any moment either added it whole or
+// not at all.
+int add_operator(const QStringList& arguments)
+{
+    DbConnection connection = connect_to_shop();
+    if (!connection.is_open())
+        return 1;
     const QString password = password_from_input();
     if (password.isEmpty()) {
         std::fputs("no password on standard input\n", stderr);
         return 1;
     }
-    const QString& login_name = arguments[2];
     const QString hash = hash_password(password);
-    const bool added = !hash.isEmpty()
-        && connection.execute(Statement("INSERT INTO bosslist(boss_tel,boss_name,boss_key) VALUES (")
-                                  .values({login_name, arguments[3], hash})
-                                  .sql(")"));
-    if (added)
-        std::puts("added");
-    return added ? 0 : 1;
+    if (hash.isEmpty())
+        return 1;
+    const bool inserted = connection.execute(
+        Statement("INSERT INTO bosslist(boss_tel,boss_name,boss_key) SELECT ")
+            .values({arguments[2], arguments[3], hash})
+            .sql(" FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM bosslist)"));
+    if (!inserted)
+        return 1;
+    const QString added = answer_of(connection, Statement("SELECT ROW_COUNT() AS answer"));
+    if (added.isEmpty())
+        return 1;
+    std::puts(added == u"1" ? "added" : "exists");
+    return 0;
 }
 
 int show_connection()
@@ -90,14 +123,16 @@ int main(int argc, char* argv[])
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 6 && arguments[1] == u"connection")
         return store_connection(arguments);
+    if (arguments.size() == 2 && arguments[1] == u"has-operator")
+        return show_whether_an_operator_exists();
     if (arguments.size() == 4 && arguments[1] == u"operator")
         return add_operator(arguments);
     if (arguments.size() == 2 && arguments[1] == u"show-connection")
         return show_connection();
     if (arguments.size() == 2 && arguments[1] == u"check-connection")
         return check_connection();
-    std::fputs("usage: karvelin-setup connection HOST PORT USER SCHEMA | operator LOGIN NAME (password on stdin)"
-               " | show-connection | check-connection\n",
+    std::fputs("usage: karvelin-setup connection HOST PORT USER SCHEMA | has-operator"
+               " | operator LOGIN NAME (password on stdin) | show-connection | check-connection\n",
                stderr);
     return 2;
 }

@@ -8,18 +8,256 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
+#include <algorithm>
+#include <csignal>
+#include <functional>
 #include <memory>
 
+#include <sys/types.h>
+#include <unistd.h>
+
 // scripts/run's set-up steps, run against a data folder and a settings folder
-// of the test's own: whatever was interrupted or deleted before, the next run
-// ends in a database one can log in to, on a port of its own, and no password
+// of the test's own: whatever was interrupted, ended or deleted before, the
+// next run ends in a database one can log in to, on a port of its own, with
+// the Admin password that the last run to print one printed, and no password
 // ever shows in the process list.
+
+namespace {
+
+QByteArray read_proc(qint64 pid, const QString& name)
+{
+    QFile file(QStringLiteral("/proc/%1/%2").arg(pid).arg(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// True while PID exists and is no zombie (whose parent has not reaped it).
+bool process_runs(qint64 pid)
+{
+    const QByteArray stat = read_proc(pid, QStringLiteral("stat"));
+    const qsizetype end_of_name = stat.lastIndexOf(") ");
+    return end_of_name >= 0 && end_of_name + 2 < stat.size() && stat.at(end_of_name + 2) != 'Z';
+}
+
+bool wait_until_gone(qint64 pid, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (process_runs(pid)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+QList<qint64> all_processes()
+{
+    QList<qint64> pids;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (number)
+            pids.append(pid);
+    }
+    return pids;
+}
+
+// True when the process has a handler of its own for SIGINT, or ignores it.
+bool handles_sigint(qint64 pid)
+{
+    const QByteArray status = read_proc(pid, QStringLiteral("status"));
+    for (const QByteArray& line : status.split('\n')) {
+        if (!line.startsWith("SigCgt:") && !line.startsWith("SigIgn:"))
+            continue;
+        const quint64 mask = line.mid(7).trimmed().toULongLong(nullptr, 16);
+        if (mask & (quint64{1} << (SIGINT - 1)))
+            return true;
+    }
+    return false;
+}
+
+// True when one of PIDS runs the program NAME and has taken SIGINT over.
+bool any_named_handles_sigint(const QList<qint64>& pids, const QByteArray& name)
+{
+    return std::any_of(pids.begin(), pids.end(), [&](qint64 pid) {
+        return read_proc(pid, QStringLiteral("comm")).trimmed() == name && handles_sigint(pid);
+    });
+}
+
+// The database servers among PIDS whose data folder lies in FOLDER. A process
+// named mariadbd has left setsid behind, so it runs in its own session.
+QList<qint64> servers_among(const QList<qint64>& pids, const QString& folder)
+{
+    const QByteArray wanted = "--datadir=" + folder.toUtf8() + '/';
+    QList<qint64> servers;
+    for (qint64 pid : pids) {
+        if (read_proc(pid, QStringLiteral("comm")).trimmed() != "mariadbd")
+            continue;
+        const QList<QByteArray> arguments = read_proc(pid, QStringLiteral("cmdline")).split('\0');
+        if (std::any_of(arguments.begin(), arguments.end(),
+                        [&](const QByteArray& argument) { return argument.startsWith(wanted); }))
+            servers.append(pid);
+    }
+    return servers;
+}
+
+// The arguments and environment (what `ps e` shows) of every process of a
+// run's process tree, as seen while the run goes on. A process is read anew
+// only when its arguments changed (it runs another program), so a look every
+// few milliseconds costs little beside what it watches.
+class ProcessTreeWatch {
+public:
+    void look_from(qint64 root)
+    {
+        tree_.clear();
+        QList<qint64> pending{root};
+        while (!pending.isEmpty()) {
+            const qint64 pid = pending.takeLast();
+            tree_.append(pid);
+            look_at(pid);
+            pending += children_of(pid);
+        }
+    }
+
+    // The processes of the tree at the last look.
+    const QList<qint64>& tree() const { return tree_; }
+
+    bool showed(const QString& secret) const
+    {
+        const QByteArray bytes = secret.toUtf8();
+        return std::any_of(seen_.begin(), seen_.end(), [&](const QByteArray& seen) { return seen.contains(bytes); });
+    }
+
+private:
+    void look_at(qint64 pid)
+    {
+        const QByteArray arguments = read_proc(pid, QStringLiteral("cmdline"));
+        if (arguments.isEmpty() || arguments_.value(pid) == arguments)
+            return;
+        arguments_.insert(pid, arguments);
+        seen_.insert(arguments);
+        seen_.insert(read_proc(pid, QStringLiteral("environ")));
+    }
+
+    // The children that the process's main thread started: a script's, and
+    // those of the programs it runs, which start theirs from there too.
+    static QList<qint64> children_of(qint64 pid)
+    {
+        QList<qint64> children;
+        for (const QByteArray& child : read_proc(pid, QStringLiteral("task/%1/children").arg(pid)).split(' '))
+            if (!child.isEmpty())
+                children.append(child.toLongLong());
+        return children;
+    }
+
+    QList<qint64> tree_;
+    QHash<qint64, QByteArray> arguments_; // of each process, as last read
+    QSet<QByteArray> seen_;
+};
+
+// One run of scripts/run in a process group of its own, as a shell starts a
+// job, so that a signal to the group reaches the script and its children the
+// way Ctrl+C or a closed terminal does. Its process tree is watched while the
+// test waits for it.
+class ScriptRun {
+public:
+    ScriptRun(const QProcessEnvironment& environment, const QStringList& arguments, ProcessTreeWatch& watch)
+        : watch_(watch)
+    {
+        process_.setProcessEnvironment(environment);
+        process_.setProcessChannelMode(QProcess::MergedChannels);
+        process_.setChildProcessModifier([] { ::setpgid(0, 0); });
+        process_.start(QStringLiteral(KVN_SOURCE_DIR "/scripts/run"), arguments);
+        if (process_.waitForStarted())
+            group_ = process_.processId();
+    }
+
+    ~ScriptRun()
+    {
+        if (process_.state() != QProcess::NotRunning)
+            end_group();
+    }
+
+    ScriptRun(const ScriptRun&) = delete;
+    ScriptRun& operator=(const ScriptRun&) = delete;
+
+    // Watches until CONDITION holds, at most MS milliseconds; false when it
+    // did not hold by then or by the end of the run.
+    bool watch_until(const std::function<bool()>& condition, int ms)
+    {
+        const QDeadlineTimer deadline(ms);
+        for (;;) {
+            look();
+            if (condition())
+                return true;
+            if (process_.state() == QProcess::NotRunning || deadline.hasExpired())
+                return false;
+            process_.waitForFinished(look_interval_ms);
+        }
+    }
+
+    // Waits for the end of the run, at most MS milliseconds, and then ends its
+    // process group; true when the run ended by itself.
+    bool finish(int ms)
+    {
+        watch_until([] { return false; }, ms);
+        if (process_.state() == QProcess::NotRunning)
+            return true;
+        end_group();
+        return false;
+    }
+
+    void signal_group(int signal) const
+    {
+        if (group_ > 0)
+            ::kill(-group_, signal);
+    }
+
+    bool succeeded() const { return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0; }
+
+    QString output() const { return QString::fromUtf8(output_); }
+
+private:
+    static constexpr int look_interval_ms = 5;
+
+    void look()
+    {
+        if (group_ > 0 && process_.state() != QProcess::NotRunning)
+            watch_.look_from(group_);
+        output_ += process_.readAll();
+    }
+
+    void end_group()
+    {
+        signal_group(SIGKILL);
+        process_.waitForFinished();
+        output_ += process_.readAll();
+    }
+
+    ProcessTreeWatch& watch_;
+    QProcess process_;
+    qint64 group_ = 0;
+    QByteArray output_;
+};
+
+QStringList admin_passwords_in(const QString& output)
+{
+    QStringList passwords;
+    static const QRegularExpression printed(QStringLiteral("Log in as Admin with the password: (\\S+)"));
+    for (const QRegularExpressionMatch& match : printed.globalMatch(output))
+        passwords.append(match.captured(1));
+    return passwords;
+}
+
+} // namespace
+
 // Ends the test function when the step before it failed.
 #define STEP(call)                      \
     do {                                \
@@ -32,13 +270,17 @@ class RunScriptTest : public QObject {
     Q_OBJECT
 
     static constexpr quint16 default_port = 17002;
+    // A run that takes longer is ended: far beyond what one needs, well within
+    // QtTest's limit for a test function.
+    static constexpr int run_limit_ms = 180000;
+    // How soon a run ends after Ctrl+C, at most, on however busy a machine.
+    static constexpr int interrupted_run_limit_ms = 30000;
 
+    std::unique_ptr<QTemporaryDir> installed_; // its data folder made by the step install
     std::unique_ptr<QTemporaryDir> home_;
-    QString output_;          // of the last run
-    QString admin_password_;  // the one the last run printed, if any
-    // Every process's arguments and environment (what `ps e` shows), as seen
-    // while the runs went on.
-    QSet<QByteArray> process_list_;
+    QString output_;                // of the last run
+    QStringList printed_passwords_; // Admin's, printed by the runs of this test, in order
+    ProcessTreeWatch watch_;
 
     QString data_home() const { return home_->filePath(QStringLiteral("data")); }
     QString config_home() const { return home_->filePath(QStringLiteral("config")); }
@@ -46,69 +288,85 @@ class RunScriptTest : public QObject {
     QString settings_path() const { return config_home() + QStringLiteral("/karvelin/kvn.ini"); }
     ConnectionSettings settings() const { return load_connection_settings(settings_path()); }
 
-    void look_at_process_list()
-    {
-        const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        for (const QString& process : processes) {
-            for (const char* part : {"/cmdline", "/environ"}) {
-                QFile file(QStringLiteral("/proc/") + process + QLatin1String(part));
-                if (file.open(QIODevice::ReadOnly))
-                    process_list_.insert(file.readAll());
-            }
-        }
-    }
+    // The servers of this test's folders, whoever started them.
+    QList<qint64> servers() const { return servers_among(all_processes(), home_->path()); }
 
-    bool process_list_showed(const QString& secret) const
-    {
-        const QByteArray bytes = secret.toUtf8();
-        for (const QByteArray& seen : process_list_)
-            if (seen.contains(bytes))
-                return true;
-        return false;
-    }
-
-    // scripts/run ARGUMENTS, ended after the step STOP_AFTER, while the process
-    // list is watched; true when it succeeded. output_ holds what it printed.
-    bool run_script(const QString& stop_after, const QStringList& arguments = {})
+    QProcessEnvironment environment(const QString& stop_after,
+                                    std::initializer_list<std::pair<const char*, QString>> more = {}) const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_DATA_HOME"), data_home());
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config_home());
         environment.insert(QStringLiteral("KVN_BUILD_DIR"), QStringLiteral(KVN_BUILD_DIR));
+        environment.insert(QStringLiteral("KVN_BUILT"), QStringLiteral("1"));
         environment.insert(QStringLiteral("KVN_STOP_AFTER"), stop_after);
-        QProcess script;
-        script.setProcessEnvironment(environment);
-        script.setProcessChannelMode(QProcess::MergedChannels);
-        script.start(QStringLiteral(KVN_SOURCE_DIR "/scripts/run"), arguments);
-        const QDeadlineTimer deadline(240000);
-        while (script.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-            look_at_process_list();
-            script.waitForFinished(1);
-        }
-        if (script.state() != QProcess::NotRunning) {
-            script.kill();
-            script.waitForFinished();
-        }
-        output_ = QString::fromUtf8(script.readAll());
-        return script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
+        environment.remove(QStringLiteral("KVN_KILL_AT"));
+        environment.remove(QStringLiteral("KVN_SERVER_WAIT"));
+        for (const auto& [name, value] : more)
+            environment.insert(QString::fromLatin1(name), value);
+        return environment;
+    }
+
+    void take_output(const ScriptRun& run)
+    {
+        output_ = run.output();
+        printed_passwords_ += admin_passwords_in(output_);
+    }
+
+    // scripts/run to its end, while its process tree is watched; true when it
+    // succeeded. output_ holds what it printed.
+    bool run_script(const QProcessEnvironment& environment, const QStringList& arguments = {})
+    {
+        ScriptRun run(environment, arguments, watch_);
+        run.finish(run_limit_ms);
+        take_output(run);
+        return run.succeeded();
     }
 
     // The set-up steps up to STOP_AFTER. They must succeed and show no secret
-    // in the process list; admin_password_ is the password printed for Admin.
-    void set_up(const QString& stop_after = QStringLiteral("operator"))
+    // in the process list.
+    void set_up(const QString& stop_after = QStringLiteral("operator"),
+                std::initializer_list<std::pair<const char*, QString>> more = {})
     {
-        QVERIFY2(run_script(stop_after), qPrintable(output_));
-        admin_password_ = QRegularExpression(QStringLiteral("Log in as Admin with the password: (\\S+)"))
-                              .match(output_)
-                              .captured(1);
-        const QString account_password = settings().password;
-        QVERIFY2(account_password.isEmpty() || !process_list_showed(account_password),
-                 "the database account's password showed in the process list");
-        QVERIFY2(admin_password_.isEmpty() || !process_list_showed(admin_password_),
-                 "Admin's password showed in the process list");
+        QVERIFY2(run_script(environment(stop_after, more)), qPrintable(output_));
+        STEP(expect_no_secret_shown());
     }
 
-    void stop_server() { QVERIFY2(run_script({}, {QStringLiteral("--stop")}), qPrintable(output_)); }
+    void expect_no_secret_shown() const
+    {
+        const QString account_password = settings().password;
+        QVERIFY2(account_password.isEmpty() || !watch_.showed(account_password),
+                 "the database account's password showed in the process list");
+        for (const QString& password : printed_passwords_)
+            QVERIFY2(!watch_.showed(password), "Admin's password showed in the process list");
+    }
+
+    QStringList printed_by_last_run() const { return admin_passwords_in(output_); }
+    QString last_printed_password() const { return printed_passwords_.value(printed_passwords_.size() - 1); }
+
+    void stop_server()
+    {
+        QVERIFY2(run_script(environment({}), {QStringLiteral("--stop")}), qPrintable(output_));
+    }
+
+    // The data folder as the step install leaves it, made once for all tests.
+    void use_installed_data_folder() const
+    {
+        QVERIFY(QDir().mkpath(data_home() + QStringLiteral("/karvelin")));
+        const QString installed = installed_->filePath(QStringLiteral("data/karvelin/mariadb"));
+        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), installed, data_folder()}), 0);
+    }
+
+    // Every server of this test's folders ends at once: their data are thrown
+    // away with the folders.
+    void kill_all_servers() const
+    {
+        const QList<qint64> running = servers();
+        for (qint64 server : running)
+            ::kill(server, SIGKILL);
+        for (qint64 server : running)
+            QVERIFY2(wait_until_gone(server, 10000), "a server of the test does not end");
+    }
 
     // The stored connection opens, the demo members are there, and Admin logs
     // in with ADMIN_PASSWORD.
@@ -131,86 +389,111 @@ class RunScriptTest : public QObject {
     static bool remove(const QString& path) { return QDir(path).removeRecursively() && !QFileInfo::exists(path); }
 
 private slots:
+    void initTestCase()
+    {
+        home_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(home_->isValid());
+        QVERIFY2(run_script(environment(QStringLiteral("install"))), qPrintable(output_));
+        installed_ = std::move(home_);
+    }
+
+    void cleanupTestCase() { installed_.reset(); }
+
     void init()
     {
         home_ = std::make_unique<QTemporaryDir>();
         QVERIFY(home_->isValid());
         output_.clear();
-        admin_password_.clear();
+        printed_passwords_.clear();
+        watch_ = ProcessTreeWatch();
     }
 
     void cleanup()
     {
-        run_script({}, {QStringLiteral("--stop")});
+        kill_all_servers();
         home_.reset();
     }
 
-    void a_run_interrupted_after_a_step_is_completed_by_the_next_data()
+    void an_ended_run_is_completed_by_the_next_data()
     {
-        QTest::addColumn<QString>("step");
-        for (const char* step : {"install", "server", "schema", "account"})
-            QTest::newRow(step) << QString::fromLatin1(step);
+        QTest::addColumn<bool>("begins_installed");
+        QTest::addColumn<QString>("stop_after");
+        QTest::addColumn<QString>("kill_at");
+        QTest::addColumn<bool>("next_run_makes_admin");
+        QTest::newRow("after install") << false << QStringLiteral("install") << QString() << true;
+        for (const char* step : {"server", "schema", "account"})
+            QTest::addRow("after %s", step) << true << QString::fromLatin1(step) << QString() << true;
+        QTest::newRow("Admin's password printed, not stored")
+            << true << QStringLiteral("operator") << QStringLiteral("admin-shown") << true;
+        QTest::newRow("Admin stored, the run not ended")
+            << true << QStringLiteral("operator") << QStringLiteral("admin-stored") << false;
     }
 
-    void a_run_interrupted_after_a_step_is_completed_by_the_next()
+    // Stopped after a step, or killed inside the step operator: the next run
+    // completes the set-up, and Admin's password is the last one printed.
+    void an_ended_run_is_completed_by_the_next()
     {
-        QFETCH(QString, step);
-        STEP(set_up(step));
+        QFETCH(bool, begins_installed);
+        QFETCH(QString, stop_after);
+        QFETCH(QString, kill_at);
+        QFETCH(bool, next_run_makes_admin);
+        if (begins_installed)
+            STEP(use_installed_data_folder());
+
+        const bool killed = !kill_at.isEmpty();
+        const bool first_succeeded = run_script(environment(stop_after, {{"KVN_KILL_AT", kill_at}}));
+        QVERIFY2(first_succeeded != killed, qPrintable(output_));
         QVERIFY(QFileInfo::exists(data_folder() + QStringLiteral("/mysql")));
-        QVERIFY(admin_password_.isEmpty());
+        QCOMPARE(printed_by_last_run().size(), killed ? 1 : 0);
+        STEP(expect_no_secret_shown());
 
         STEP(set_up());
-        STEP(verify_usable(admin_password_));
+        QCOMPARE(printed_by_last_run().size(), next_run_makes_admin ? 1 : 0);
+        STEP(verify_usable(last_printed_password()));
     }
 
-    void a_deleted_data_folder_is_made_anew_data()
-    {
-        QTest::addColumn<QString>("deleted");
-        QTest::newRow("the server's data") << QStringLiteral("/karvelin/mariadb");
-        QTest::newRow("everything of the database") << QStringLiteral("/karvelin");
-    }
-
-    // Deleted while the server still runs on it, as a user resets the shop.
+    // Deleted while the server still runs on it, as a user resets the shop:
+    // first the server's data, then everything of the database.
     void a_deleted_data_folder_is_made_anew()
     {
-        QFETCH(QString, deleted);
+        STEP(use_installed_data_folder());
         STEP(set_up());
-        const QString first_password = admin_password_;
-        QVERIFY(remove(data_home() + deleted));
+        for (const char* deleted : {"/karvelin/mariadb", "/karvelin"}) {
+            const QString before = last_printed_password();
+            QVERIFY2(remove(data_home() + QLatin1String(deleted)), deleted);
 
-        STEP(set_up());
-        QVERIFY(admin_password_ != first_password);
-        STEP(verify_usable(admin_password_));
+            STEP(set_up());
+            QCOMPARE(printed_by_last_run().size(), 1);
+            QVERIFY(last_printed_password() != before);
+            STEP(verify_usable(last_printed_password()));
+        }
     }
 
-    void deleted_settings_are_made_anew_data()
-    {
-        QTest::addColumn<QString>("deleted");
-        QTest::newRow("the settings folder") << QStringLiteral("/karvelin");
-        QTest::newRow("the key of the sealed password") << QStringLiteral("/karvelin/kvn.key");
-    }
-
+    // First the key of the sealed password, then the whole settings folder.
     void deleted_settings_are_made_anew()
     {
-        QFETCH(QString, deleted);
+        STEP(use_installed_data_folder());
         STEP(set_up());
-        const QString admin_password = admin_password_;
-        const QString deleted_path = config_home() + deleted;
-        QVERIFY(QFileInfo(deleted_path).isDir() ? remove(deleted_path) : QFile::remove(deleted_path));
+        const QString admin_password = last_printed_password();
+        for (const char* deleted : {"/karvelin/kvn.key", "/karvelin"}) {
+            const QString deleted_path = config_home() + QLatin1String(deleted);
+            QVERIFY2(QFileInfo(deleted_path).isDir() ? remove(deleted_path) : QFile::remove(deleted_path), deleted);
 
-        STEP(set_up());
-        QVERIFY2(admin_password_.isEmpty(), "Admin was made again");
-        STEP(verify_usable(admin_password));
+            STEP(set_up());
+            QVERIFY2(printed_by_last_run().isEmpty(), "Admin was made again");
+            STEP(verify_usable(admin_password));
+        }
     }
 
     void a_busy_default_port_gives_another_one_that_is_kept()
     {
+        STEP(use_installed_data_folder());
         {
             const ListeningPort busy(default_port);
             QVERIFY(port_is_taken(default_port));
             STEP(set_up());
         }
-        const QString admin_password = admin_password_;
+        const QString admin_password = last_printed_password();
         const ConnectionSettings first = settings();
         QVERIFY(first.port != default_port);
         STEP(verify_usable(admin_password));
@@ -220,6 +503,100 @@ private slots:
         STEP(set_up());
         QCOMPARE(settings().port, first.port);
         QCOMPARE(settings().password, first.password);
+        STEP(verify_usable(admin_password));
+    }
+
+    void a_run_ended_while_its_server_starts_leaves_the_server_running_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("Ctrl+C") << int{SIGINT};
+        QTest::newRow("a closed terminal") << int{SIGHUP};
+        QTest::newRow("kill") << int{SIGTERM};
+    }
+
+    // The signal goes to the run's process group the moment its server has
+    // started: the server, in a session of its own, goes on, and the next
+    // run uses it.
+    void a_run_ended_while_its_server_starts_leaves_the_server_running()
+    {
+        QFETCH(int, signal);
+        STEP(use_installed_data_folder());
+        qint64 server = 0;
+        {
+            ScriptRun run(environment(QStringLiteral("operator")), {}, watch_);
+            const auto server_started = [&] { return !servers_among(watch_.tree(), home_->path()).isEmpty(); };
+            QVERIFY2(run.watch_until(server_started, run_limit_ms), qPrintable(run.output()));
+            server = servers_among(watch_.tree(), home_->path()).constFirst();
+            run.signal_group(signal);
+            QVERIFY2(run.finish(interrupted_run_limit_ms), "the run went on after the signal");
+            take_output(run);
+            QVERIFY2(!run.succeeded(), qPrintable(output_));
+        }
+        QVERIFY2(process_runs(server), "the signal to the run ended its server");
+
+        STEP(set_up());
+        QVERIFY2(!output_.contains(QLatin1String("Starting the database server")), qPrintable(output_));
+        QCOMPARE(servers(), QList<qint64>{server});
+        STEP(verify_usable(last_printed_password()));
+    }
+
+    // As when the server started in the run's process group: it gets the
+    // signal in the middle of its start, and may hang there, never answering.
+    // The next run replaces a hung one.
+    void a_server_ended_in_its_start_is_replaced_by_the_next_run()
+    {
+        STEP(use_installed_data_folder());
+        qint64 server = 0;
+        {
+            ScriptRun run(environment(QStringLiteral("operator")), {}, watch_);
+            const auto server_started = [&] { return !servers_among(watch_.tree(), home_->path()).isEmpty(); };
+            QVERIFY2(run.watch_until(server_started, run_limit_ms), qPrintable(run.output()));
+            server = servers_among(watch_.tree(), home_->path()).constFirst();
+            run.signal_group(SIGTERM);
+            ::kill(server, SIGTERM);
+            QVERIFY2(run.finish(interrupted_run_limit_ms), "the run went on after the signal");
+        }
+
+        STEP(set_up(QStringLiteral("operator"), {{"KVN_SERVER_WAIT", QStringLiteral("5")}}));
+        QVERIFY2(!process_runs(server), "the server that was ended in its start still runs");
+        STEP(verify_usable(last_printed_password()));
+    }
+
+    // A server of the data folder that has stopped answering (here: stopped
+    // by SIGSTOP): a run waits for it, Ctrl+C ends that wait at once, and a
+    // run that waits in vain replaces the server and goes on.
+    void a_server_that_does_not_answer_is_waited_for_and_then_replaced()
+    {
+        STEP(use_installed_data_folder());
+        STEP(set_up());
+        const QString admin_password = last_printed_password();
+        const QList<qint64> running = servers();
+        QCOMPARE(running.size(), 1);
+        const qint64 hung = running.first();
+        QCOMPARE(::kill(hung, SIGSTOP), 0);
+
+        {
+            ScriptRun run(environment(QStringLiteral("operator"), {{"KVN_SERVER_WAIT", QStringLiteral("600")}}), {},
+                          watch_);
+            // Ctrl+C comes while the run asks the server whether it answers,
+            // and mariadb-admin, which asks, catches SIGINT itself.
+            const QString waiting = QStringLiteral("Waiting for the database server (process %1) to answer").arg(hung);
+            const auto asking = [&] {
+                return run.output().contains(waiting) && any_named_handles_sigint(watch_.tree(), "mariadb-admin");
+            };
+            QVERIFY2(run.watch_until(asking, run_limit_ms), qPrintable(run.output()));
+            run.signal_group(SIGINT);
+            QVERIFY2(run.finish(interrupted_run_limit_ms), "the run went on waiting after Ctrl+C");
+            take_output(run);
+            QVERIFY2(!run.succeeded(), qPrintable(output_));
+        }
+        QVERIFY(process_runs(hung));
+
+        STEP(set_up(QStringLiteral("operator"), {{"KVN_SERVER_WAIT", QStringLiteral("2")}}));
+        QVERIFY2(output_.contains(QStringLiteral("(process %1) did not answer within 2 seconds").arg(hung)),
+                 qPrintable(output_));
+        QVERIFY2(!process_runs(hung), "the server that did not answer still runs");
+        QVERIFY2(printed_by_last_run().isEmpty(), "Admin was made again");
         STEP(verify_usable(admin_password));
     }
 };
