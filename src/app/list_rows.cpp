@@ -86,8 +86,12 @@ void ListRows::append_rows(QList<ListRow> rows)
 {
     if (rows.isEmpty())
         return;
-    for (ListRow& row : rows)
-        fit(row);
+    // Read first, so that rows shared with another list are copied only
+    // where one is too long.
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (std::as_const(rows)[i].size() > headers_.size())
+            fit(rows[i]);
+    }
     const int first = row_count();
     // Rows that fill an empty list, or that come during a batch, are laid
     // out afresh, once: a view need not place them one by one.
