@@ -26,6 +26,8 @@ public:
     // Every text of the row, one per column.
     QStringList row_texts(int row) const;
     void clear_rows() { rows_->clear_rows(); }
+    // Every row replaced by these, laid out once.
+    void replace_rows(QList<QStringList> rows) { rows_->replace_rows(std::move(rows)); }
     // Every row as it stands, shared with the list: a copy costs nothing
     // until one side changes, and may be read on another thread.
     QList<QStringList> all_rows() const { return rows_->rows(); }

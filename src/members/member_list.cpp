@@ -5,6 +5,7 @@
 #include "member_figures.h"
 #include "member_panel.h"
 #include "member_search.h"
+#include "member_search_keys.h"
 #include "member_totals.h"
 #include "record_deletions.h"
 #include "shared_connection.h"
@@ -169,11 +170,17 @@ void load_member_lists(MainWindow& window)
 }
 
 // The worker takes the card numbers out of the rows as they stand now, on
-// its own thread: the window thread only hands it the shared rows.
+// its own thread: the window thread only hands it the shared rows. It first
+// makes the search keys of the listing, so that the first keystroke finds
+// them made.
 void start_member_totals_worker(MainWindow& window)
 {
     start_worker([target = WorkerTarget{&window, MemberFigures::of(window).listing()},
                   rows = window.超级列表框_会员管理_会员列表->all_rows()]() mutable {
+        hand_over(target.window, [target, keys = make_search_keys(rows)]() mutable {
+            if (MemberFigures::of(*target.window).listing() == target.listing)
+                MemberSearchKeys::of(*target.window).take(std::move(keys));
+        });
         QStringList card_numbers;
         card_numbers.reserve(rows.size());
         for (const QStringList& row : std::as_const(rows))
