@@ -18,22 +18,59 @@
 
 namespace {
 
-// Keystrokes into the search box and the text each leaves there.
+// Keystrokes into the search box and the text each leaves there: phone
+// digits typed and erased key by key, then name initials.
 struct Keystroke {
     Qt::Key key;
     char typed;
     const char* text;
 };
 const Keystroke search_keystrokes[] = {
-    {Qt::Key_1, '1', "1"},         {Qt::Key_3, '3', "13"},        {Qt::Key_8, '8', "138"},
-    {Qt::Key_Backspace, 0, "13"},  {Qt::Key_Backspace, 0, "1"},   {Qt::Key_Backspace, 0, ""},
-    {Qt::Key_Z, 'z', "z"},         {Qt::Key_S, 's', "zs"},        {Qt::Key_Backspace, 0, "z"},
+    {Qt::Key_1, '1', "1"},
+    {Qt::Key_3, '3', "13"},
+    {Qt::Key_8, '8', "138"},
+    {Qt::Key_0, '0', "1380"},
+    {Qt::Key_0, '0', "13800"},
+    {Qt::Key_0, '0', "138000"},
+    {Qt::Key_0, '0', "1380000"},
+    {Qt::Key_Backspace, 0, "138000"},
+    {Qt::Key_Backspace, 0, "13800"},
+    {Qt::Key_Backspace, 0, "1380"},
+    {Qt::Key_Backspace, 0, "138"},
+    {Qt::Key_Backspace, 0, "13"},
+    {Qt::Key_Backspace, 0, "1"},
+    {Qt::Key_Backspace, 0, ""},
+    {Qt::Key_L, 'l', "l"},
+    {Qt::Key_X, 'x', "lx"},
+    {Qt::Key_H, 'h', "lxh"},
+    {Qt::Key_Backspace, 0, "lx"},
+    {Qt::Key_Backspace, 0, "l"},
     {Qt::Key_Backspace, 0, ""},
 };
 constexpr int keystroke_count = sizeof search_keystrokes / sizeof search_keystrokes[0];
 
-// Every member has ten top-ups of 100 + 20 and ten checkouts of 30.
-const QStringList expected_totals{"10", "1000", "1200", "10", "300", "900"};
+// The figure of keystroke i, "search_01" on.
+QString keystroke_key(int i)
+{
+    return QStringLiteral("search_%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+}
+
+QString keystroke_label(int i)
+{
+    const Keystroke& keystroke = search_keystrokes[i];
+    return keystroke.typed ? QStringLiteral("search \"%1\" typed, to painted").arg(QLatin1String(keystroke.text))
+                           : QStringLiteral("search erased to \"%1\", to painted").arg(QLatin1String(keystroke.text));
+}
+
+// Whether the member of these texts (card, name, phone, ...) is found by the
+// text: digits in the phone, letters in the initials of the name.
+bool is_found(const QStringList& member, const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const int column = text[0].isDigit() ? 2 : 1;
+    return to_pinyin_initials(member.value(column)).contains(text, Qt::CaseInsensitive);
+}
 
 BenchmarkApplication& application()
 {
@@ -46,7 +83,7 @@ void check(bool holds, const char* what)
         qFatal("the member page went wrong: %s", what);
 }
 
-Measures program(int members)
+Measures program(int)
 {
     set_connection_settings(test_server_settings());
     const auto window = open_main_window();
@@ -65,7 +102,7 @@ Measures program(int members)
         click(window.get(), QStringLiteral("按钮_会员管理"));
         since_worker_start.start();
     });
-    check(list->row_count() == members, "not every member is listed");
+    const int listed = list->row_count();
 
     // The twin changes only by the copy at the worker's end.
     measures["totals"] = ms_until_signal(since_worker_start, twin->model(), &QAbstractItemModel::dataChanged,
@@ -75,27 +112,39 @@ Measures program(int members)
     check(!hand_overs.isEmpty(), "no results were handed over");
     measures["twin_copy"] = hand_overs.last();
     measures["batch"] = *std::max_element(hand_overs.cbegin(), hand_overs.cend() - 1);
-    for (const int row : {0, members - 1}) {
-        check(list->row_texts(row).mid(3) == expected_totals, "wrong totals in the list");
-        check(twin->row_texts(row).mid(3) == expected_totals, "wrong totals in the twin");
-    }
 
     QLineEdit* search = window->编辑框_会员管理_搜索;
     search->setFocus();
-    double searching = 0;
-    for (const Keystroke& keystroke : search_keystrokes) {
-        searching += ms_until_painted(list->viewport(), [&] {
+    QList<int> shown; // the rows each keystroke showed
+    for (int i = 0; i < keystroke_count; ++i) {
+        const Keystroke& keystroke = search_keystrokes[i];
+        measures[keystroke_key(i)] = ms_until_painted_or_idle(list->viewport(), [&] {
             if (keystroke.typed)
                 QTest::keyClick(search, keystroke.typed);
             else
                 QTest::keyClick(search, keystroke.key);
         });
         check(search->text() == QLatin1String(keystroke.text), "the search box holds another text");
+        shown.append(list->row_count());
     }
-    measures["search"] = searching / keystroke_count;
     pauses.stop();
     measures["pause"] = pauses.longest_ms();
     measures["memory"] = peak_memory_mib();
+
+    // What the list and the searches showed, and the figures at both ends
+    // of the list, checked once the clocks have stopped.
+    check(listed == live_member_count(), "not every member is listed");
+    for (int i = 0; i < keystroke_count; ++i) {
+        const QString text = QLatin1String(search_keystrokes[i].text);
+        int found = 0;
+        for (int row = 0; row < twin->row_count(); ++row)
+            found += is_found(twin->row_texts(row), text);
+        check(shown[i] == found, "a search showed other members");
+    }
+    for (const int row : {0, twin->row_count() - 1}) {
+        const QString card = twin->cell(row, 0);
+        check(twin->row_texts(row).mid(3) == member_figures_on_server(card), "wrong totals in the twin");
+    }
     return measures;
 }
 
@@ -109,7 +158,7 @@ qint64 whole_number(const char* field, unsigned long length)
     return field ? QByteArray::fromRawData(field, static_cast<qsizetype>(length)).toDouble() : 0;
 }
 
-Measures baseline(int members)
+Measures baseline(int)
 {
     const QStringList headers{"卡号", "姓名", "手机号", "充值次数", "实付金额", "充值总额", "消费次数", "消费金额", "卡余额"};
     BareListWindow window(headers);
@@ -135,7 +184,7 @@ Measures baseline(int members)
         window.rows->replace(members_rows);
         window.view->show();
     });
-    check(members_rows.size() == members, "the bare list lacks members");
+    check(members_rows.size() == live_member_count(), "the bare list lacks members");
 
     QElapsedTimer since_start;
     since_start.start();
@@ -176,7 +225,7 @@ Measures baseline(int members)
     window.rows->replace(members_rows);
     window.rows->announce_change();
     measures["totals"] = ms_since(since_start) / 1000;
-    check(members_rows.last().mid(3) == expected_totals, "wrong bare totals");
+    check(members_rows.last().mid(3) == member_figures_on_server(members_rows.last()[0]), "wrong bare totals");
 
     // One pass over the rows, each finding its counterpart by card number.
     QList<QStringList> counterparts = members_rows;
@@ -192,10 +241,9 @@ Measures baseline(int members)
     counterparts.clear();
     by_card.clear();
 
-    double searching = 0;
-    for (const Keystroke& keystroke : search_keystrokes) {
-        const QString text = QLatin1String(keystroke.text);
-        searching += ms_until_painted(window.view->viewport(), [&] {
+    for (int i = 0; i < keystroke_count; ++i) {
+        const QString text = QLatin1String(search_keystrokes[i].text);
+        measures[keystroke_key(i)] = ms_until_painted_or_idle(window.view->viewport(), [&] {
             QList<QStringList> found;
             if (!text.isEmpty()) {
                 const int column = text[0].isDigit() ? 2 : 1;
@@ -207,25 +255,30 @@ Measures baseline(int members)
             window.rows->replace(std::move(found));
         });
     }
-    measures["search"] = searching / keystroke_count;
     measures["memory"] = peak_memory_mib();
     return measures;
 }
 
 PageBenchmark member_page_benchmark()
 {
-    const auto pause_limit = [](int members) { return members <= 10000 ? 50.0 : 150.0; };
+    const auto pause_limit = [](int members) { return Target{{}, {}, members <= 10000 ? 50.0 : 150.0}; };
+    // The longest pause: at 10,000 members within 50 ms; beyond, within the
+    // time the bare side takes to fill its list.
+    const auto longest_pause = [](int members) {
+        return members <= 10000 ? Target{{}, {}, 50.0} : Target{1.0, QStringLiteral("list"), {}};
+    };
     PageBenchmark benchmark;
     benchmark.name = QStringLiteral("member page");
     benchmark.figures = {
-        {"list", "member list, click to painted", "ms", 2.0, {}, true},
-        {"totals", "all totals in, from the worker's start", "s", 1.2, {}},
-        {"twin_copy", "copy into the twin at the worker's end", "ms", {}, pause_limit},
-        {"batch", "longest batch of totals applied", "ms", {}, pause_limit},
-        {"search", "search keystroke to painted (mean of 10)", "ms", 2.0, {}},
-        {"pause", "longest window-thread pause", "ms", {}, pause_limit},
-        {"memory", "peak memory", "MiB", 1.3, {}},
+        {"list", "member list, click to painted", "ms", at_most_times_baseline(2.0), true},
+        {"totals", "all totals in, from the worker's start", "s", at_most_times_baseline(1.2)},
+        {"twin_copy", "copy into the twin at the worker's end", "ms", pause_limit},
+        {"batch", "longest batch of totals applied", "ms", pause_limit},
     };
+    for (int i = 0; i < keystroke_count; ++i)
+        benchmark.figures.append({keystroke_key(i), keystroke_label(i), "ms", at_most_times_baseline(2.0)});
+    benchmark.figures.append({"pause", "longest window-thread pause", "ms", longest_pause});
+    benchmark.figures.append({"memory", "peak memory", "MiB", at_most_times_baseline(1.3)});
     benchmark.program = program;
     benchmark.baseline = baseline;
     return benchmark;

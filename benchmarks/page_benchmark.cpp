@@ -28,6 +28,7 @@ struct Options {
     QString page;                // empty: every page
     QString side;                // set in a turn: "program" or "baseline"
     int members = 0;             // the size of a turn
+    qint64 started = 0;          // when the benchmark started the turn, by monotonic_ns
 };
 
 [[noreturn]] void usage()
@@ -56,6 +57,8 @@ Options parse(int argc, char* argv[])
             options.side = value;
         } else if (option == u"--size") {
             options.members = value.toInt();
+        } else if (option == u"--started") {
+            options.started = value.toLongLong();
         } else {
             usage();
         }
@@ -75,6 +78,7 @@ const PageBenchmark* find_page(const QString& name)
 // One side of one page, in this process: prints "key value" lines.
 int run_turn(const Options& options, int argc, char* argv[])
 {
+    set_turn_start(options.started > 0 ? options.started : monotonic_ns());
     BenchmarkApplication application(argc, argv);
     prepare_window_tests();
     const PageBenchmark* page = find_page(options.page);
@@ -98,9 +102,9 @@ Measures run_side_in_own_process(const PageBenchmark& page, const QString& side,
     if (!environment.contains(QStringLiteral("QT_QPA_FONTDIR")))
         environment.insert(QStringLiteral("QT_QPA_FONTDIR"), QStringLiteral("/usr/share/fonts"));
     turn.setProcessEnvironment(environment);
-    turn.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--page"), page.name, QStringLiteral("--side"), side, QStringLiteral("--size"),
-                QString::number(members)});
+    const QStringList arguments{QStringLiteral("--page"), page.name, QStringLiteral("--side"), side,
+                                QStringLiteral("--size"), QString::number(members), QStringLiteral("--started")};
+    turn.start(QCoreApplication::applicationFilePath(), arguments + QStringList{QString::number(monotonic_ns())});
     if (!turn.waitForFinished(-1) || turn.exitStatus() != QProcess::NormalExit || turn.exitCode() != 0) {
         std::fprintf(stderr, "the %s side of the %s failed:\n%s\n", qPrintable(side), qPrintable(page.name),
                      turn.readAllStandardError().constData());
@@ -173,8 +177,8 @@ void print_table(QTextStream& out, const PageBenchmark& page, int members, int r
         << "median of " << rounds << (rounds == 1 ? " round" : " rounds") << "\n";
     const auto line = [&out](const QString& figure, const QString& program, const QString& baseline,
                              const QString& ratio, const QString& target, const QString& met) {
-        out << figure.leftJustified(44) << program.rightJustified(11) << baseline.rightJustified(11)
-            << ratio.rightJustified(8) << "   " << target.leftJustified(16) << met << "\n";
+        out << figure.leftJustified(46) << program.rightJustified(11) << baseline.rightJustified(11)
+            << ratio.rightJustified(8) << "   " << target.leftJustified(24) << met << "\n";
     };
     line(QStringLiteral("figure"), QStringLiteral("program"), QStringLiteral("baseline"), QStringLiteral("ratio"),
          QStringLiteral("target"), QStringLiteral("met"));
@@ -185,15 +189,19 @@ void print_table(QTextStream& out, const PageBenchmark& page, int members, int r
             ratio = *result.program / *result.baseline;
         QString target;
         std::optional<bool> met;
-        if (figure.most_times_baseline) {
-            target = QStringLiteral("≤ %1× baseline").arg(*figure.most_times_baseline);
-            if (ratio)
-                met = *ratio <= *figure.most_times_baseline;
-        } else if (figure.most) {
-            const double most = figure.most(members);
-            target = QStringLiteral("≤ ") + amount(most, figure.unit);
+        const Target wanted = figure.target ? figure.target(members) : Target{};
+        if (wanted.times_baseline) {
+            const QString key = wanted.baseline_key.isEmpty() ? figure.key : wanted.baseline_key;
+            const std::optional<double> baseline = results.value(key).baseline;
+            target = QStringLiteral("≤ %1× baseline").arg(*wanted.times_baseline);
+            if (key != figure.key)
+                target += QStringLiteral(" ") + key;
+            if (result.program && baseline)
+                met = *result.program <= *wanted.times_baseline * *baseline;
+        } else if (wanted.most) {
+            target = QStringLiteral("≤ ") + amount(*wanted.most, figure.unit);
             if (result.program)
-                met = *result.program <= most;
+                met = *result.program <= *wanted.most;
         }
         line(figure.label, amount(result.program, figure.unit), amount(result.baseline, figure.unit),
              ratio ? QString::number(*ratio, 'f', 2) : QStringLiteral("-"), target,
@@ -203,6 +211,16 @@ void print_table(QTextStream& out, const PageBenchmark& page, int members, int r
 }
 
 } // namespace
+
+std::function<Target(int members)> at_most_times_baseline(double times)
+{
+    return [times](int) { return Target{times, {}, {}}; };
+}
+
+std::function<Target(int members)> at_most(double amount)
+{
+    return [amount](int) { return Target{{}, {}, amount}; };
+}
 
 RegisterPageBenchmark::RegisterPageBenchmark(PageBenchmark (*make)())
 {

@@ -21,15 +21,25 @@
 // What one side measured, by figure key.
 using Measures = QMap<QString, double>;
 
+// What the program must meet on one line, at one size: at most so many
+// times a figure of the baseline (the line's own, or the one that
+// baseline_key names), or at most an amount. None: the line is shown only.
+struct Target {
+    std::optional<double> times_baseline;
+    QString baseline_key;
+    std::optional<double> most;
+};
+
+// Targets that hold at every size.
+std::function<Target(int members)> at_most_times_baseline(double times);
+std::function<Target(int members)> at_most(double amount);
+
 // One line of a page's table.
 struct Figure {
     QString key;   // as both sides report it
     QString label; // as the table shows it
     QString unit;  // "ms", "s" or "MiB"
-    // What the program must meet: at most this many times the baseline ...
-    std::optional<double> most_times_baseline;
-    // ... or at most this much, depending on the number of members.
-    std::function<double(int members)> most;
+    std::function<Target(int members)> target;
     // A figure that should grow in proportion to the members (a figure in
     // ms): its cost per member (or per the page's growth unit) is printed
     // for each size.

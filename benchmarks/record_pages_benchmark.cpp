@@ -32,7 +32,8 @@ struct RecordPageCase {
     RecordPage MainWindow::*controls;
     Statement (*live_rows)();
     QStringList columns; // of the table, in its order
-    QString (*summary)(int records);
+    int (*live_count)();
+    QString (*summary)();
 };
 
 const RecordPageCase pay_case{
@@ -42,13 +43,8 @@ const RecordPageCase pay_case{
     [] { return Statement("SELECT * FROM ").table("paylist").sql(" WHERE `pay_del` <> 1"); },
     {"pay_id", "pay_time", "pay_money", "pay_give", "pay_total", "pay_method", "pay_notes", "pay_del", "user_id",
      "user_name", "boss_id", "boss_name"},
-    [](int records) {
-        return QStringLiteral("当前统计：总计充值%1次，实际付款%2元，赠送%3元，合计总额%4元")
-            .arg(records)
-            .arg(100LL * records)
-            .arg(20LL * records)
-            .arg(120LL * records);
-    },
+    live_pay_count,
+    pay_summary_on_server,
 };
 
 const RecordPageCase cost_case{
@@ -58,9 +54,8 @@ const RecordPageCase cost_case{
     [] { return Statement("SELECT * FROM ").table("costlist").sql(" WHERE `cost_del` <> 1"); },
     {"cost_id", "cost_notes", "cost_money", "cost_del", "cost_date", "xm_id", "xm_name", "xm_money", "user_id",
      "user_name", "boss_id", "boss_name"},
-    [](int records) {
-        return QStringLiteral("当前统计：总计消费%1次，合计总额%2元").arg(records).arg(30LL * records);
-    },
+    live_cost_count,
+    cost_summary_on_server,
 };
 
 struct Side {
@@ -69,7 +64,7 @@ struct Side {
 };
 const Side sides[] = {{pay_case, "pays"}, {cost_case, "costs"}};
 
-Measures program(int members)
+Measures program(int)
 {
     set_connection_settings(test_server_settings());
     const auto window = open_main_window();
@@ -78,26 +73,31 @@ Measures program(int members)
     QTest::qWait(300); // the login's own aftermath settles
     reset_peak_memory();
 
-    const int records = members * records_per_member;
     Measures measures;
     PauseProbe pauses;
     pauses.start();
+    QList<int> listed;
+    QStringList summaries;
     for (const Side& side : sides) {
         const RecordPage& page = window.get()->*side.page.controls;
         ms_until_painted(page.记录列表->viewport(), [&] { click(window.get(), side.page.page_button); });
         measures[side.figure] = ms_until_painted(page.记录列表->viewport(), [&] {
             click(window.get(), side.page.all_members_button);
         });
-        check(page.记录列表->row_count() == records, "not every record is listed");
-        check(page.汇总信息->text() == side.page.summary(records), "a wrong summary");
+        listed.append(page.记录列表->row_count());
+        summaries.append(page.汇总信息->text());
     }
     pauses.stop();
     measures["pause"] = pauses.longest_ms();
     measures["memory"] = peak_memory_mib();
+    for (int i = 0; i < 2; ++i) {
+        check(listed[i] == sides[i].page.live_count(), "not every record is listed");
+        check(summaries[i] == sides[i].page.summary(), "a wrong summary");
+    }
     return measures;
 }
 
-Measures baseline(int members)
+Measures baseline(int)
 {
     BareListWindow window(pay_case.columns);
     const BareTable tables[] = {{window.view, window.rows}, window.add_table(cost_case.columns)};
@@ -105,7 +105,6 @@ Measures baseline(int members)
     BareConnection connection(test_server_settings());
     reset_peak_memory();
 
-    const int records = members * records_per_member;
     Measures measures;
     PauseProbe pauses;
     pauses.start();
@@ -132,11 +131,12 @@ Measures baseline(int members)
             });
             table.rows->replace(std::move(rows));
         });
-        check(table.rows->rowCount() == records, "the bare list lacks records");
     }
     pauses.stop();
     measures["pause"] = pauses.longest_ms();
     measures["memory"] = peak_memory_mib();
+    for (int i = 0; i < 2; ++i)
+        check(tables[i].rows->rowCount() == sides[i].page.live_count(), "the bare list lacks records");
     return measures;
 }
 
@@ -145,10 +145,10 @@ PageBenchmark record_pages_benchmark()
     PageBenchmark benchmark;
     benchmark.name = QStringLiteral("record pages");
     benchmark.figures = {
-        {"pays", "top-up list, 所有记录 to painted", "ms", 2.0, {}, true},
-        {"costs", "consumption list, 所有记录 to painted", "ms", 2.0, {}, true},
-        {"pause", "longest window-thread pause", "ms", {}, {}},
-        {"memory", "peak memory, both lists", "MiB", 1.3, {}},
+        {"pays", "top-up list, 所有记录 to painted", "ms", at_most_times_baseline(2.0), true},
+        {"costs", "consumption list, 所有记录 to painted", "ms", at_most_times_baseline(2.0), true},
+        {"pause", "longest window-thread pause", "ms", {}},
+        {"memory", "peak memory, both lists", "MiB", at_most_times_baseline(1.3)},
     };
     benchmark.program = program;
     benchmark.baseline = baseline;

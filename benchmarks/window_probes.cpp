@@ -1,9 +1,11 @@
 #include "window_probes.h"
 
+#include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QFile>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -12,6 +14,28 @@
 double ms_since(const QElapsedTimer& start)
 {
     return static_cast<double>(start.nsecsElapsed()) / 1e6;
+}
+
+namespace {
+
+qint64 turn_start_ns = 0;
+
+} // namespace
+
+qint64 monotonic_ns()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void set_turn_start(qint64 ns)
+{
+    turn_start_ns = ns;
+}
+
+double ms_since_turn_start()
+{
+    return static_cast<double>(monotonic_ns() - turn_start_ns) / 1e6;
 }
 
 PauseProbe::PauseProbe()
@@ -88,6 +112,21 @@ double ms_until_painted(QWidget* widget, const std::function<void()>& action)
     since.start();
     action();
     run_event_loop_until([&] { return watcher.painted; }, 60000);
+    return ms_since(since);
+}
+
+double ms_until_painted_or_idle(QWidget* widget, const std::function<void()>& action)
+{
+    PaintWatcher watcher(widget);
+    QElapsedTimer since;
+    since.start();
+    action();
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    while (!watcher.painted) {
+        // Without waiting: false when there was nothing to handle.
+        if (!dispatcher->processEvents(QEventLoop::AllEvents))
+            break;
+    }
     return ms_since(since);
 }
 

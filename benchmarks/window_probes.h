@@ -12,6 +12,13 @@
 // Milliseconds since a start, to the microsecond.
 double ms_since(const QElapsedTimer& start);
 
+// The start of a turn: the moment the benchmark started its process, in
+// nanoseconds of the system's monotonic clock (which every process reads
+// alike); the milliseconds since then.
+qint64 monotonic_ns();
+void set_turn_start(qint64 ns);
+double ms_since_turn_start();
+
 // The longest the window thread stays away from its event loop, seen by a
 // timer that should fire every 5 ms.
 class PauseProbe : public QObject {
@@ -32,6 +39,11 @@ private:
 // Runs the action, then the event loop until the widget has painted itself;
 // the milliseconds from the start of the action to the end of that paint.
 double ms_until_painted(QWidget* widget, const std::function<void()>& action);
+
+// The same, except that an action after which the widget has nothing to
+// paint (it shows what it showed) ends when the window thread has nothing
+// left to do: its events are all handled and no timer is due.
+double ms_until_painted_or_idle(QWidget* widget, const std::function<void()>& action);
 
 // Runs the event loop until the predicate holds, checked after each time the
 // signal fires; the milliseconds until it held (measured from `since`).

@@ -30,6 +30,16 @@ void ListRows::fit(ListRow& row) const
         row.resize(headers_.size());
 }
 
+// Read first, so that rows shared with another list are copied only where
+// one is too long.
+void ListRows::fit_all(QList<ListRow>& rows) const
+{
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (std::as_const(rows)[i].size() > headers_.size())
+            fit(rows[i]);
+    }
+}
+
 QString ListRows::cell(int row, int column) const
 {
     if (row < 0 || row >= row_count() || column < 0 || column >= column_count())
@@ -86,8 +96,7 @@ void ListRows::append_rows(QList<ListRow> rows)
 {
     if (rows.isEmpty())
         return;
-    for (ListRow& row : rows)
-        fit(row);
+    fit_all(rows);
     const int first = row_count();
     // Rows that fill an empty list, or that come during a batch, are laid
     // out afresh, once: a view need not place them one by one.
@@ -119,6 +128,17 @@ void ListRows::clear_rows()
         return;
     begin_reset();
     rows_.clear();
+    forget_index();
+    end_reset();
+}
+
+void ListRows::replace_rows(QList<ListRow> rows)
+{
+    if (rows_.isEmpty() && rows.isEmpty())
+        return;
+    fit_all(rows);
+    begin_reset();
+    rows_ = std::move(rows);
     forget_index();
     end_reset();
 }

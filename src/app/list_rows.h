@@ -37,6 +37,8 @@ public:
 
     void append_rows(QList<ListRow> rows);
     void clear_rows();
+    // Every row replaced by these: one reset, whatever the list held.
+    void replace_rows(QList<ListRow> rows);
 
     // The first row from the top whose cell in the column holds exactly the
     // text; -1 when none does. Found in an index of that column, made at the
@@ -53,6 +55,7 @@ public:
 
 private:
     void fit(ListRow& row) const;
+    void fit_all(QList<ListRow>& rows) const;
     void changed(int row, int first_column, int last_column);
     void begin_reset();
     void end_reset();

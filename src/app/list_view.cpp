@@ -26,7 +26,7 @@ ListView::ListView(const QStringList& headers, const QList<int>& widths, QWidget
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    fit_rows_to_font();
+    verticalHeader()->setMinimumSectionSize(1);
     set_columns(headers, widths);
 
     // A mouse click makes the clicked row current before it selects it, a
@@ -111,7 +111,9 @@ QList<int> ListView::selected_rows() const
         for (int row = range.top(); row <= range.bottom(); ++row)
             rows.append(row);
     }
-    std::sort(rows.begin(), rows.end());
+    // Ranges come top to bottom as a rule: only rows out of order are sorted.
+    if (!std::is_sorted(rows.cbegin(), rows.cend()))
+        std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
@@ -144,6 +146,7 @@ void ListView::deselect_all()
 
 void ListView::bring_into_view(int row)
 {
+    make_ready_for_screen(); // the scroll range of a list out of sight follows its rows only then
     const QModelIndex index = shown_index(row);
     if (index.isValid())
         scrollTo(index);
@@ -176,10 +179,16 @@ void ListView::dataChanged(const QModelIndex& top_left, const QModelIndex& botto
     QTableView::dataChanged(rows_->index(top, top_left.column()), rows_->index(bottom, bottom_right.column()), roles);
 }
 
-// Every row is one line of text high.
+// Every row is one line of text high. The height follows the font while
+// the list is on screen; a list out of sight takes it when it comes on
+// screen, so that a hidden list never measures its font.
 void ListView::fit_rows_to_font()
 {
-    verticalHeader()->setMinimumSectionSize(1);
+    if (!isVisible() && !laying_out_now_) {
+        rows_fitted_ = false;
+        return;
+    }
+    rows_fitted_ = true;
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
 }
 
@@ -188,6 +197,35 @@ void ListView::changeEvent(QEvent* event)
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         fit_rows_to_font();
+}
+
+// The headers and scroll bars are laid out while the list is on screen,
+// and once more as it comes on screen: a list out of sight does not measure
+// its header texts at each change of its columns or font.
+void ListView::updateGeometries()
+{
+    if (!isVisible() && !laying_out_now_) {
+        geometries_due_ = true;
+        return;
+    }
+    geometries_due_ = false;
+    QTableView::updateGeometries();
+}
+
+void ListView::showEvent(QShowEvent* event)
+{
+    make_ready_for_screen();
+    QTableView::showEvent(event);
+}
+
+void ListView::make_ready_for_screen()
+{
+    laying_out_now_ = true;
+    if (!rows_fitted_)
+        fit_rows_to_font();
+    if (geometries_due_)
+        updateGeometries();
+    laying_out_now_ = false;
 }
 
 void ListView::keyPressEvent(QKeyEvent* event)

@@ -26,6 +26,8 @@ public:
     // Every text of the row, one per column.
     QStringList row_texts(int row) const;
     void clear_rows() { rows_->clear_rows(); }
+    // Every row replaced by these, laid out once.
+    void replace_rows(QList<QStringList> rows) { rows_->replace_rows(std::move(rows)); }
     // Every row as it stands, shared with the list: a copy costs nothing
     // until one side changes, and may be read on another thread.
     QList<QStringList> all_rows() const { return rows_->rows(); }
@@ -40,6 +42,11 @@ public:
     void select_rows(const QList<int>& rows); // replaces the selection, in one step
     void deselect_all();
     void bring_into_view(int row);
+
+    // Lays the list out for the screen now (the height of its rows, its
+    // headers and scroll bars), as it is laid out when it comes on screen,
+    // so that its first showing finds the work done.
+    void make_ready_for_screen();
 
     // The first row from the top whose cell in the column holds exactly the
     // text; -1 when none does. Looked up in an index that follows the rows.
@@ -68,6 +75,8 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void updateGeometries() override;
     void dataChanged(const QModelIndex& top_left, const QModelIndex& bottom_right,
                      const QList<int>& roles = {}) override;
 
@@ -78,4 +87,7 @@ private:
 
     ListRows* rows_;
     int chosen_row_ = -1;
+    bool rows_fitted_ = false;    // the rows' height follows the font
+    bool geometries_due_ = false; // the headers wait to be laid out
+    bool laying_out_now_ = false; // make_ready_for_screen is at work
 };

@@ -196,11 +196,17 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void build_new_member_panel();
     void build_quick_checkout_panel();
     void build_settings_panel();
+
+    // Readies the pages out of sight for their first showing, one page at a
+    // time between events, once the window has painted itself.
+    void ready_pages_from(int page);
+    bool pages_readied_ = false;
 };
 
 // A label that lets the panel show through, and a frame hidden at start.

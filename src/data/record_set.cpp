@@ -162,8 +162,12 @@ QString RecordSet::text(const char* column) const
 {
     if (!row_ || !lengths_)
         return {};
-    const int found = column_index(column);
-    if (found < 0)
+    return text(column_index(column));
+}
+
+QString RecordSet::text(int found) const
+{
+    if (!row_ || !lengths_ || found < 0 || found >= static_cast<int>(last_texts_.size()))
         return {};
     const char* value = row_[found];
     if (!value)

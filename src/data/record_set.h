@@ -54,6 +54,12 @@ public:
     QString text(const char* column) const;
     qint64 integer(const char* column) const;
 
+    // The same by the column's index, for a reader that looks its columns
+    // up once and reads many rows: -1 (a column the result lacks) reads as
+    // the empty text.
+    int column(const char* name) const { return column_index(name); }
+    QString text(int column) const;
+
     void free();
 
 private:

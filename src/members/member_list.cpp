@@ -5,9 +5,9 @@
 #include "member_figures.h"
 #include "member_panel.h"
 #include "member_search.h"
+#include "member_search_keys.h"
 #include "member_totals.h"
 #include "record_deletions.h"
-#include "records.h"
 #include "shared_connection.h"
 #include "statement.h"
 #include "workers.h"
@@ -115,6 +115,14 @@ void copy_row_totals(const ListView& from, int row, ListView& twin)
         twin.copy_cells(twin_row, from, row, 3, 8);
 }
 
+// Where the listed columns stand in the result, looked up at its first row.
+struct MemberColumns {
+    bool found = false;
+    int user_id = -1;
+    int user_name = -1;
+    int user_tel = -1;
+};
+
 } // namespace
 
 void install_member_page(MainWindow& window)
@@ -133,6 +141,9 @@ void install_member_page(MainWindow& window)
 void load_member_lists(MainWindow& window)
 {
     MemberFigures::of(window).new_listing();
+    // The twin holds the whole of the last listing: room is made for as
+    // many rows and a few more.
+    const qsizetype expected_rows = window.超级列表框_会员管理_会员列表备用->row_count();
     window.超级列表框_会员管理_会员列表->clear_rows();
     window.超级列表框_会员管理_会员列表备用->clear_rows();
 
@@ -141,30 +152,46 @@ void load_member_lists(MainWindow& window)
         statement.sql(" ORDER BY `user_id` DESC");
     // Both lists hold the same rows, stored once until one of them changes.
     // The rows are read while the server sends them: the window waits for
-    // the slower of the two, not for both one after the other.
+    // the slower of the two, not for both one after the other. Only the
+    // three columns the lists show are decoded.
     QList<QStringList> rows;
+    rows.reserve(expected_rows + expected_rows / 16);
     {
         SharedConnectionLock hold;
         ensure_connection();
-        MemberRecord record;
-        const int count = run_streamed_select(statement, [&](int n) {
-            read_member_row(record, n);
-            rows.append({record.user_id, record.user_name, record.user_tel}); // columns 3 to 8 empty
+        MemberColumns columns;
+        const int count = run_streamed_select(statement, [&](int) {
+            const RecordSet& record = current_record_set();
+            if (!columns.found) {
+                columns = {true, record.column("user_id"), record.column("user_name"), record.column("user_tel")};
+            }
+            QStringList& row = rows.emplace_back(); // columns 3 to 8 empty
+            row.reserve(3);
+            row.append(record.text(columns.user_id));
+            row.append(record.text(columns.user_name));
+            row.append(record.text(columns.user_tel));
         });
         if (count < 0)
             rows.clear(); // the members that came before the line broke are not the members
         free_current_record_set();
     }
+
     window.超级列表框_会员管理_会员列表->append_rows(rows);
     window.超级列表框_会员管理_会员列表备用->append_rows(std::move(rows));
 }
 
 // The worker takes the card numbers out of the rows as they stand now, on
-// its own thread: the window thread only hands it the shared rows.
+// its own thread: the window thread only hands it the shared rows. It first
+// makes the search keys of the listing, so that the first keystroke finds
+// them made.
 void start_member_totals_worker(MainWindow& window)
 {
     start_worker([target = WorkerTarget{&window, MemberFigures::of(window).listing()},
                   rows = window.超级列表框_会员管理_会员列表->all_rows()]() mutable {
+        hand_over(target.window, [target, keys = make_search_keys(rows)]() mutable {
+            if (MemberFigures::of(*target.window).listing() == target.listing)
+                MemberSearchKeys::of(*target.window).take(std::move(keys));
+        });
         QStringList card_numbers;
         card_numbers.reserve(rows.size());
         for (const QStringList& row : std::as_const(rows))

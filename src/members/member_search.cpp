@@ -1,7 +1,7 @@
 #include "member_search.h"
 
 #include "main_window.h"
-#include "pronunciation.h"
+#include "member_search_keys.h"
 
 #include <algorithm>
 
@@ -29,21 +29,22 @@ void filter_member_list(MainWindow& window)
         members.clear_rows();
         return;
     }
-    if (is_all_letters(text))
-        select_matching_rows(twin, text, 1);
-    if (is_all_digits(text))
-        select_matching_rows(twin, text, 2);
-
     // A text of neither kind shows what the last letter or digit search chose.
-    // The rows are shared with the twin, not copied.
-    const QList<int> chosen = twin.selected_rows();
+    QList<int> chosen;
+    if (is_all_letters(text))
+        chosen = select_matching_rows(window, text, 1);
+    else if (is_all_digits(text))
+        chosen = select_matching_rows(window, text, 2);
+    else
+        chosen = twin.selected_rows();
+
+    // The rows are shared with the twin, not copied, and shown in one go.
     const QList<QStringList> twin_rows = twin.all_rows();
     QList<QStringList> rows;
     rows.reserve(chosen.size());
     for (int row : chosen)
         rows.append(twin_rows[row]);
-    members.clear_rows();
-    members.append_rows(std::move(rows));
+    members.replace_rows(std::move(rows));
 }
 
 bool is_all_letters(const QString& text)
@@ -56,15 +57,18 @@ bool is_all_digits(const QString& text)
     return all_of(text, [](char16_t c) { return c >= u'0' && c <= u'9'; });
 }
 
-void select_matching_rows(ListView& list, const QString& text, int column)
+QList<int> select_matching_rows(MainWindow& window, const QString& text, int column)
 {
-    list.deselect_all();
-    if (text.isEmpty())
-        return;
+    ListView& twin = *window.超级列表框_会员管理_会员列表备用;
     QList<int> matching;
-    for (int row = 0; row < list.row_count(); ++row) {
-        if (to_pinyin_initials(list.cell(row, column)).contains(text, Qt::CaseInsensitive))
-            matching.append(row);
+    if (!text.isEmpty()) {
+        const QString sought = case_folded(text);
+        const QStringList& keys = MemberSearchKeys::of(window).keys(twin.all_rows(), column);
+        for (qsizetype row = 0; row < keys.size(); ++row) {
+            if (keys[row].contains(sought))
+                matching.append(static_cast<int>(row));
+        }
     }
-    list.select_rows(matching);
+    twin.select_rows(matching);
+    return matching;
 }

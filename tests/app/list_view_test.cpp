@@ -155,6 +155,36 @@ private slots:
         QCOMPARE(chosen.count(), 2);
     }
 
+    // Rows are one line of the list's font high: a list out of sight takes
+    // that height when it comes on screen or is made ready for it, and a
+    // list on screen follows a change of its font at once.
+    void rows_are_one_line_of_the_font_high()
+    {
+        const QFont big = [] {
+            QFont font;
+            font.setPixelSize(24);
+            return font;
+        }();
+        auto* hidden = new ListView({"卡号"}, {80}, window_.get());
+        hidden->hide();
+        hidden->setFont(big);
+        hidden->append_rows({{"1"}, {"2"}});
+        auto* readied = new ListView({"卡号"}, {80}, window_.get());
+        readied->hide();
+        readied->setFont(big);
+        readied->append_rows({{"1"}});
+        readied->make_ready_for_screen();
+        QCOMPARE(readied->rowHeight(0), QFontMetrics(big).height() + 6);
+        hidden->show();
+        QCOMPARE(hidden->rowHeight(1), QFontMetrics(big).height() + 6);
+        QFont small = big;
+        small.setPixelSize(12);
+        hidden->setFont(small);
+        QCOMPARE(hidden->rowHeight(1), QFontMetrics(small).height() + 6);
+        list_->append_rows({{"1"}});
+        QCOMPARE(list_->rowHeight(0), list_->fontMetrics().height() + 6);
+    }
+
     // A row far down comes into view when asked, and a key moves on from it.
     void a_row_far_down_comes_into_view()
     {

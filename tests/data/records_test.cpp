@@ -151,7 +151,8 @@ private slots:
 
     // A value that repeats the one above it, one of the same length with
     // other bytes, and an empty or NULL value between two equal ones each read
-    // as themselves, whatever the order in which the columns are read.
+    // as themselves, whatever the order in which the columns are read, by
+    // name or by index.
     void values_of_neighbouring_rows_data()
     {
         QTest::addColumn<QByteArrayList>("columns");
@@ -184,8 +185,11 @@ private slots:
             const QMap<QByteArray, QString> expected{{"xm_id", QString::number(n + 1)}, {"xm_name", rows[n][0]},
                                                      {"xm_del", "0"}, {"xm_money", rows[n][1]},
                                                      {"xm_notes", rows[n][2]}, {"boss_id", {}}};
-            for (const QByteArray& column : columns)
+            for (const QByteArray& column : columns) {
                 QCOMPARE(result.text(column.constData()), expected.value(column));
+                // Read by the column's index, as a reader of many rows does.
+                QCOMPARE(result.text(result.column(column.constData())), expected.value(column));
+            }
         }
     }
 

@@ -1,5 +1,6 @@
 #include "gui_test.h"
 #include "member_search.h"
+#include "member_search_keys.h"
 #include "test_database.h"
 #include "window_fixture.h"
 
@@ -103,6 +104,26 @@ private slots:
         QCOMPARE(window_->超级列表框_会员管理_会员列表->row_count(), 0);
         click(window_.get(), "按钮_会员管理_搜索");
         wait_for_member_totals(*window_);
+    }
+
+    // The keys of a column follow its rows: a cell given another text gets
+    // the key of that text, the rest keep theirs; keys made ahead for the
+    // rows are the same as those made when needed.
+    void search_keys_follow_the_rows()
+    {
+        MemberSearchKeys& keys = MemberSearchKeys::of(*window_);
+        QList<QStringList> rows{{"1", "张三", "138-0000"}, {"2", "Tom", "150"}};
+        QCOMPARE(keys.keys(rows, 1), QStringList({"zs", "tom"}));
+        QCOMPARE(keys.keys(rows, 2), QStringList({"138-0000", "150"}));
+        rows[0][1] = QStringLiteral("李四");
+        rows.append({"3", "ＡＢ王", ""});
+        QCOMPARE(keys.keys(rows, 1), QStringList({"ls", "tom", "ａｂw"}));
+        QCOMPARE(keys.keys(rows, 2), QStringList({"138-0000", "150", ""}));
+        const SearchKeyColumns made = make_search_keys(rows);
+        QCOMPARE(made[0].keys, keys.keys(rows, 1));
+        QCOMPARE(made[1].keys, keys.keys(rows, 2));
+        rows.removeFirst();
+        QCOMPARE(keys.keys(rows, 1), QStringList({"tom", "ａｂw"}));
     }
 
     void kinds_of_text_data()

@@ -1,5 +1,6 @@
 #include "pronunciation.h"
 
+#include <QStringEncoder>
 #include <QTest>
 
 class PinyinTest : public QObject {
@@ -11,6 +12,7 @@ private slots:
     void reading_initial_data();
     void reading_initial();
     void most_gbk_characters_have_a_reading();
+    void every_character_keyed_by_way_of_gbk();
 };
 
 void PinyinTest::initials_data()
@@ -78,6 +80,29 @@ void PinyinTest::most_gbk_characters_have_a_reading()
         }
     }
     QVERIFY2(with_reading >= 20000, qPrintable(QString::number(with_reading)));
+}
+
+// Each character of the Basic Multilingual Plane becomes the letter of its
+// two-byte GBK code where it has one with a reading, and stays as it is
+// otherwise; its neighbours stay as they are.
+void PinyinTest::every_character_keyed_by_way_of_gbk()
+{
+    QStringEncoder gbk("GBK", QStringEncoder::Flag::Stateless);
+    for (int code = 0; code < 0x10000; ++code) {
+        const QChar c(static_cast<char16_t>(code));
+        QChar expected = c;
+        if (code >= 0x80 && !c.isSurrogate()) {
+            const QByteArray bytes = gbk.encode(QStringView(&c, 1));
+            if (bytes.size() == 2) {
+                if (const char letter = ::reading_initial(bytes[0], bytes[1]))
+                    expected = QLatin1Char(letter);
+            }
+        }
+        const QString text = QStringLiteral("a") + c + QStringLiteral("1");
+        const QString key = to_pinyin_initials(text);
+        if (key != QStringLiteral("a") + expected + QStringLiteral("1"))
+            QFAIL(qPrintable(QStringLiteral("U+%1 keyed as %2").arg(code, 4, 16, QLatin1Char('0')).arg(key)));
+    }
 }
 
 QTEST_GUILESS_MAIN(PinyinTest)
