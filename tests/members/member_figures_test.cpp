@@ -42,6 +42,16 @@ class MemberFiguresTest : public QObject {
         click(window_.get(), "按钮_会员管理_新增会员_确定");
     }
 
+    // Logged in, the member page opened and its totals worker run to its
+    // end, with everything it handed over still held back.
+    void open_member_page_with_totals_held()
+    {
+        window_ = open_logged_in_window();
+        hold_window_thread_queue(true);
+        click(window_.get(), "按钮_会员管理");
+        QTRY_COMPARE(running_worker_count(), std::size_t(0));
+    }
+
     int row_of(const QString& card) { return members()->first_row_with(0, card); }
 
     static int cost_rows() { return query_value(Statement("SELECT COUNT(*) AS n FROM costlist"), "n").toInt(); }
@@ -126,10 +136,7 @@ private slots:
     // and, let through afterwards, change nothing of 张三's figures.
     void totals_read_before_a_change_never_overwrite_it()
     {
-        window_ = open_logged_in_window();
-        hold_window_thread_queue(true);
-        click(window_.get(), "按钮_会员管理");
-        QTRY_COMPARE(running_worker_count(), std::size_t(0));
+        open_member_page_with_totals_held();
         QVERIFY(held_routine_count() > 0);
         QCOMPARE(members()->cell(row_of("1"), 8), QString()); // nothing in yet
 
@@ -154,10 +161,7 @@ private slots:
     // keeps blank figures until its own worker's results arrive.
     void totals_of_an_earlier_listing_never_land_in_a_later_one()
     {
-        window_ = open_logged_in_window();
-        hold_window_thread_queue(true);
-        click(window_.get(), "按钮_会员管理");
-        QTRY_COMPARE(running_worker_count(), std::size_t(0));
+        open_member_page_with_totals_held();
         const std::size_t first_worker = held_routine_count();
 
         add_cost_row("1", "25"); // behind the program's back, between the two listings
@@ -181,10 +185,7 @@ private slots:
     // came.
     void a_panel_opened_before_the_figures_came_takes_them()
     {
-        window_ = open_logged_in_window();
-        hold_window_thread_queue(true);
-        click(window_.get(), "按钮_会员管理");
-        QTRY_COMPARE(running_worker_count(), std::size_t(0));
+        open_member_page_with_totals_held();
         open_checkout_for(w(), row_of("1"));
         QCOMPARE(w().编辑框_快速消费_现有余额->text(), QString());
         pick_item(w(), "足浴[60]");
