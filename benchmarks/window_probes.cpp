@@ -66,26 +66,50 @@ void PauseProbe::tick()
 
 namespace {
 
+BenchmarkApplication& benchmark_application()
+{
+    return *static_cast<BenchmarkApplication*>(QCoreApplication::instance());
+}
+
+// A window counts as painted at the end of the event that painted it (its
+// controls are painted after its own paint event, in the same event); a
+// control at the end of its own paint event, whatever else the window
+// thread does after it.
 class PaintWatcher : public QObject {
 public:
     explicit PaintWatcher(QWidget* widget)
         : widget_(widget)
     {
-        widget_->installEventFilter(this);
+        if (widget_->isWindow())
+            widget_->installEventFilter(this);
+        else
+            benchmark_application().watch_paints(widget_);
     }
-    ~PaintWatcher() override { widget_->removeEventFilter(this); }
-    bool painted = false;
+    ~PaintWatcher() override
+    {
+        if (widget_->isWindow())
+            widget_->removeEventFilter(this);
+        else
+            benchmark_application().watch_paints(nullptr);
+    }
+    bool painted() const { return window_painted_ || benchmark_application().paint_end_ns() != 0; }
+    // The end of the paint, for a control; for a window, now.
+    qint64 end_ns() const
+    {
+        return window_painted_ ? monotonic_ns() : benchmark_application().paint_end_ns();
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == widget_ && event->type() == QEvent::Paint)
-            painted = true; // the paint itself follows, before the loop looks again
+            window_painted_ = true; // its controls follow, before the loop looks again
         return false;
     }
 
 private:
     QWidget* widget_;
+    bool window_painted_ = false;
 };
 
 } // namespace
@@ -108,26 +132,24 @@ void run_event_loop_until(const std::function<bool()>& done, int timeout_ms)
 double ms_until_painted(QWidget* widget, const std::function<void()>& action)
 {
     PaintWatcher watcher(widget);
-    QElapsedTimer since;
-    since.start();
+    const qint64 start = monotonic_ns();
     action();
-    run_event_loop_until([&] { return watcher.painted; }, 60000);
-    return ms_since(since);
+    run_event_loop_until([&] { return watcher.painted(); }, 60000);
+    return static_cast<double>(watcher.end_ns() - start) / 1e6;
 }
 
 double ms_until_painted_or_idle(QWidget* widget, const std::function<void()>& action)
 {
     PaintWatcher watcher(widget);
-    QElapsedTimer since;
-    since.start();
+    const qint64 start = monotonic_ns();
     action();
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    while (!watcher.painted) {
+    while (!watcher.painted()) {
         // Without waiting: false when there was nothing to handle.
         if (!dispatcher->processEvents(QEventLoop::AllEvents))
-            break;
+            return static_cast<double>(monotonic_ns() - start) / 1e6;
     }
-    return ms_since(since);
+    return static_cast<double>(watcher.end_ns() - start) / 1e6;
 }
 
 void reset_peak_memory()
@@ -155,8 +177,19 @@ BenchmarkApplication::BenchmarkApplication(int& argc, char** argv)
 {
 }
 
+void BenchmarkApplication::watch_paints(QWidget* control)
+{
+    painted_control_ = control;
+    paint_end_ns_ = 0;
+}
+
 bool BenchmarkApplication::notify(QObject* receiver, QEvent* event)
 {
+    if (event->type() == QEvent::Paint && receiver == painted_control_) {
+        const bool handled = QApplication::notify(receiver, event);
+        paint_end_ns_ = monotonic_ns();
+        return handled;
+    }
     // A worker's results reach the window thread as calls queued for the
     // program's queue of routines for the window thread, one call each.
     if (event->type() != QEvent::MetaCall

@@ -37,7 +37,9 @@ private:
 };
 
 // Runs the action, then the event loop until the widget has painted itself;
-// the milliseconds from the start of the action to the end of that paint.
+// the milliseconds from the start of the action to the end of that paint:
+// of the widget's own paint event for a control, of the event that painted
+// the whole window (with its controls) for a window.
 double ms_until_painted(QWidget* widget, const std::function<void()>& action);
 
 // The same, except that an action after which the widget has nothing to
@@ -65,8 +67,15 @@ public:
     // The milliseconds of each hand-over applied since the last call.
     QList<double> take_hand_over_times();
 
+    // Watches the paint events of one control (none: nullptr): the moment
+    // the last of them ended, by monotonic_ns, 0 while none has.
+    void watch_paints(QWidget* control);
+    qint64 paint_end_ns() const { return paint_end_ns_; }
+
 private:
     QList<double> hand_over_ms_;
+    QWidget* painted_control_ = nullptr;
+    qint64 paint_end_ns_ = 0;
 };
 
 void run_event_loop_until(const std::function<bool()>& done, int timeout_ms);

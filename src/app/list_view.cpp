@@ -6,7 +6,17 @@
 #include <QItemSelection>
 #include <QKeyEvent>
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <algorithm>
+
+namespace {
+
+// Posted to a list to make the selection it holds back.
+const QEvent::Type pending_selection_due = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+} // namespace
 
 ListView::ListView(const QStringList& headers, const QList<int>& widths, QWidget* parent)
     : QTableView(parent)
@@ -33,7 +43,10 @@ ListView::ListView(const QStringList& headers, const QList<int>& widths, QWidget
     // key or code selects first: the row counts as chosen once both are done.
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &ListView::notice_chosen_row);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListView::notice_chosen_row);
-    connect(rows_, &QAbstractItemModel::modelReset, this, [this] { chosen_row_ = -1; });
+    connect(rows_, &QAbstractItemModel::modelReset, this, [this] {
+        chosen_row_ = -1;
+        pending_selection_.reset(); // rows of a listing that is gone
+    });
 }
 
 ListView::~ListView()
@@ -84,6 +97,7 @@ void ListView::copy_cells(int row, const ListView& from, int from_row, int first
 
 int ListView::current_row() const
 {
+    make_pending_selection();
     const QModelIndex current = currentIndex();
     return current.isValid() && selectionModel()->isSelected(current) ? current.row() : -1;
 }
@@ -100,12 +114,14 @@ QModelIndex ListView::shown_index(int row) const
 
 void ListView::set_current_row(int row)
 {
+    make_pending_selection();
     // As the list does for a chosen row: it becomes current and the only selected row.
     setCurrentIndex(shown_index(row));
 }
 
 QList<int> ListView::selected_rows() const
 {
+    make_pending_selection();
     QList<int> rows;
     for (const QItemSelectionRange& range : selectionModel()->selection()) {
         for (int row = range.top(); row <= range.bottom(); ++row)
@@ -120,7 +136,36 @@ QList<int> ListView::selected_rows() const
 
 void ListView::select_rows(const QList<int>& rows)
 {
-    deselect_all();
+    pending_selection_.reset();
+    replace_selection(rows);
+}
+
+void ListView::select_rows_after_painting(QList<int> rows)
+{
+    pending_selection_ = std::move(rows);
+    if (selection_event_posted_)
+        return;
+    selection_event_posted_ = true;
+    // Behind the request to paint, which the window thread posts with the
+    // same low priority as soon as anything is to be painted.
+    QCoreApplication::postEvent(this, new QEvent(pending_selection_due), Qt::LowEventPriority);
+}
+
+void ListView::make_pending_selection() const
+{
+    if (!pending_selection_)
+        return;
+    const QList<int> rows = std::move(*pending_selection_);
+    pending_selection_.reset();
+    replace_selection(rows);
+}
+
+// Changes the selection, which the view holds in its selection model, and
+// so may run where the list only looks at it.
+void ListView::replace_selection(const QList<int>& rows) const
+{
+    QItemSelectionModel* selection_model = selectionModel();
+    selection_model->clearSelection();
     // Runs of neighbouring rows become one range each, whole rows already,
     // handed over at once: the selection takes them as they are.
     QItemSelection selection;
@@ -136,11 +181,12 @@ void ListView::select_rows(const QList<int>& rows)
         i = last + 1;
     }
     if (!selection.isEmpty())
-        selectionModel()->select(selection, QItemSelectionModel::Select);
+        selection_model->select(selection, QItemSelectionModel::Select);
 }
 
 void ListView::deselect_all()
 {
+    pending_selection_.reset();
     selectionModel()->clearSelection();
 }
 
@@ -228,8 +274,25 @@ void ListView::make_ready_for_screen()
     laying_out_now_ = false;
 }
 
+bool ListView::event(QEvent* event)
+{
+    if (event->type() != pending_selection_due)
+        return QTableView::event(event);
+    selection_event_posted_ = false;
+    make_pending_selection();
+    return true;
+}
+
+// A click or a key works on the selection as it stands, held back or not.
+void ListView::mousePressEvent(QMouseEvent* event)
+{
+    make_pending_selection();
+    QTableView::mousePressEvent(event);
+}
+
 void ListView::keyPressEvent(QKeyEvent* event)
 {
+    make_pending_selection();
     QTableView::keyPressEvent(event);
     emit key_pressed(key_code(event));
 }

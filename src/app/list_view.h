@@ -4,6 +4,8 @@
 
 #include <QTableView>
 
+#include <optional>
+
 // A list of rows and columns ("report" style): a view over rows of texts.
 // Rows are counted from 0; the current row is the one the user last chose
 // and that is selected, -1 when none is. Several rows may be selected.
@@ -40,6 +42,12 @@ public:
     void set_current_row(int row); // -1 chooses none
     QList<int> selected_rows() const; // top to bottom
     void select_rows(const QList<int>& rows); // replaces the selection, in one step
+    // The same once the window thread has painted what is due to be
+    // painted: for a list out of sight, whose selection nobody sees, so
+    // that the lists on screen come first. Whatever reads or changes the
+    // selection through the list before then finds it made; new rows for
+    // the list drop it.
+    void select_rows_after_painting(QList<int> rows);
     void deselect_all();
     void bring_into_view(int row);
 
@@ -73,6 +81,8 @@ signals:
     void row_chosen(int row);
 
 protected:
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -85,8 +95,16 @@ private:
     void notice_chosen_row();
     void fit_rows_to_font();
 
+    // Makes the selection that select_rows_after_painting holds back, if any.
+    void make_pending_selection() const;
+    void replace_selection(const QList<int>& rows) const;
+
     ListRows* rows_;
     int chosen_row_ = -1;
+    // The rows that select_rows_after_painting holds back, and whether the
+    // event that selects them is on its way.
+    mutable std::optional<QList<int>> pending_selection_;
+    bool selection_event_posted_ = false;
     bool rows_fitted_ = false;    // the rows' height follows the font
     bool geometries_due_ = false; // the headers wait to be laid out
     bool laying_out_now_ = false; // make_ready_for_screen is at work

@@ -155,6 +155,35 @@ private slots:
         QCOMPARE(chosen.count(), 2);
     }
 
+    // A selection held back until the window thread has painted is in the
+    // selection model after the next events, and found made by whatever
+    // looks at it before; a later selection or new rows replace it.
+    void a_selection_after_painting()
+    {
+        list_->append_rows(QList<QStringList>(12, {"x"}));
+        const QItemSelectionModel* model = list_->selectionModel();
+        list_->select_rows_after_painting({2, 3, 8});
+        QVERIFY(!model->hasSelection());
+        QCoreApplication::processEvents();
+        QCOMPARE(model->selectedRows().size(), 3);
+        QCOMPARE(list_->selected_rows(), QList<int>({2, 3, 8}));
+
+        list_->select_rows_after_painting({5});
+        QCOMPARE(list_->selected_rows(), QList<int>({5}));
+        QCOMPARE(model->selectedRows().size(), 1);
+
+        list_->select_rows_after_painting({1, 4});
+        list_->select_rows({0});
+        QCoreApplication::processEvents();
+        QCOMPARE(list_->selected_rows(), QList<int>({0}));
+
+        list_->select_rows_after_painting({6, 7});
+        list_->replace_rows(QList<QStringList>(3, {"y"}));
+        QCoreApplication::processEvents();
+        QVERIFY(list_->selected_rows().isEmpty());
+        QVERIFY(!model->hasSelection());
+    }
+
     // Rows are one line of the list's font high: a list out of sight takes
     // that height when it comes on screen or is made ready for it, and a
     // list on screen follows a change of its font at once.
