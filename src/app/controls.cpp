@@ -39,6 +39,40 @@ void EditBox::mousePressEvent(QMouseEvent* event)
         emit left_mouse_pressed();
 }
 
+void EditBox::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange && !isVisible()) {
+        font_held_back_ = true;
+        QWidget::changeEvent(event); // the box's size hint follows its font at once
+        return;
+    }
+    if (event->type() == QEvent::FontChange)
+        font_held_back_ = false;
+    QLineEdit::changeEvent(event);
+}
+
+void EditBox::take_font_held_back()
+{
+    if (!font_held_back_)
+        return;
+    font_held_back_ = false;
+    QEvent font_change(QEvent::FontChange);
+    QLineEdit::changeEvent(&font_change);
+}
+
+void EditBox::showEvent(QShowEvent* event)
+{
+    take_font_held_back();
+    QLineEdit::showEvent(event);
+}
+
+// Also where a box out of sight is drawn, as the pages made ready are.
+void EditBox::paintEvent(QPaintEvent* event)
+{
+    take_font_held_back();
+    QLineEdit::paintEvent(event);
+}
+
 void accept_amounts_only(EditBox* box, AmountSign sign)
 {
     const QString sign_part = sign == AmountSign::MayBeNegative ? QStringLiteral("-?") : QString();
@@ -81,8 +115,35 @@ QString CompactEditBox::text() const
     return lines_joined_by_crlf(*document());
 }
 
+void CompactEditBox::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange && !isVisible()) {
+        font_held_back_ = true;
+        QAbstractScrollArea::changeEvent(event); // all but the text's font
+        return;
+    }
+    if (event->type() == QEvent::FontChange)
+        font_held_back_ = false;
+    QTextEdit::changeEvent(event);
+}
+
+void CompactEditBox::take_font_held_back()
+{
+    if (!font_held_back_)
+        return;
+    font_held_back_ = false;
+    document()->setDefaultFont(font());
+}
+
+void CompactEditBox::showEvent(QShowEvent* event)
+{
+    take_font_held_back();
+    QTextEdit::showEvent(event);
+}
+
 void CompactEditBox::set_text(const QString& text)
 {
+    take_font_held_back(); // the lines are placed in the box's own font
     setPlainText(text);
     QTextBlockFormat spacing;
     spacing.setLineHeight(line_pixels_, QTextBlockFormat::FixedHeight);

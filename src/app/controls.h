@@ -41,6 +41,9 @@ T* place(QWidget* parent, const QString& name, int left, int top, int width, int
     return control;
 }
 
+// A box of one line. Its font is taken into its text when the box is first
+// laid out for the screen (shown or painted), not at a change of the font
+// while the box is out of sight: laying a text out in a font loads the font.
 class EditBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -54,6 +57,13 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void take_font_held_back();
+    bool font_held_back_ = false;
 };
 
 // Whether an amount box takes a minus sign in front of the digits.
@@ -83,6 +93,8 @@ public:
 // apart, closer than the font's own spacing, so that they fit a low box;
 // a line too long for the box is cut at its right edge. Its text joins the
 // lines with CR LF.
+// Its font is taken into its text as an EditBox's is: when its text is set
+// or the box first comes on screen.
 class CompactEditBox : public QTextEdit {
     Q_OBJECT
 public:
@@ -90,8 +102,14 @@ public:
     QString text() const;
     void set_text(const QString& text);
 
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void take_font_held_back();
     int line_pixels_;
+    bool font_held_back_ = false;
 };
 
 // A button that shows a picture instead of a caption, drawn anew for each of
