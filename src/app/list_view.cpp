@@ -2,12 +2,11 @@
 
 #include "controls.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QKeyEvent>
-
-#include <QCoreApplication>
-#include <QEvent>
 
 #include <algorithm>
 
@@ -226,8 +225,8 @@ void ListView::dataChanged(const QModelIndex& top_left, const QModelIndex& botto
 }
 
 // Every row is one line of text high. The height follows the font while
-// the list is on screen; a list out of sight takes it when it comes on
-// screen, so that a hidden list never measures its font.
+// the list is on screen; a list out of sight measures its font only when it
+// comes on screen or is made ready for it.
 void ListView::fit_rows_to_font()
 {
     if (!isVisible() && !laying_out_now_) {

@@ -175,7 +175,6 @@ void load_member_lists(MainWindow& window)
             rows.clear(); // the members that came before the line broke are not the members
         free_current_record_set();
     }
-
     window.超级列表框_会员管理_会员列表->append_rows(rows);
     window.超级列表框_会员管理_会员列表备用->append_rows(std::move(rows));
 }
