@@ -126,6 +126,7 @@ Measures program(int)
         });
         check(search->text() == QLatin1String(keystroke.text), "the search box holds another text");
         shown.append(list->row_count());
+        run_until_idle();
     }
     pauses.stop();
     measures["pause"] = pauses.longest_ms();
@@ -254,6 +255,7 @@ Measures baseline(int)
             }
             window.rows->replace(std::move(found));
         });
+        run_until_idle();
     }
     measures["memory"] = peak_memory_mib();
     return measures;

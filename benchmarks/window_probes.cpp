@@ -152,6 +152,13 @@ double ms_until_painted_or_idle(QWidget* widget, const std::function<void()>& ac
     return static_cast<double>(watcher.end_ns() - start) / 1e6;
 }
 
+void run_until_idle()
+{
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    while (dispatcher->processEvents(QEventLoop::AllEvents)) {
+    }
+}
+
 void reset_peak_memory()
 {
     // Linux: writing 5 resets the high-water mark of resident memory.

@@ -47,6 +47,11 @@ double ms_until_painted(QWidget* widget, const std::function<void()>& action);
 // left to do: its events are all handled and no timer is due.
 double ms_until_painted_or_idle(QWidget* widget, const std::function<void()>& action);
 
+// Handles what the window thread still has to do (events posted, timers
+// due) until it has nothing left, untimed: the pause between two keys of
+// an operator, in which the work left behind a painted list is done.
+void run_until_idle();
+
 // Runs the event loop until the predicate holds, checked after each time the
 // signal fires; the milliseconds until it held (measured from `since`).
 template <typename Sender, typename Signal>
