@@ -1,5 +1,6 @@
 #include "pictures.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -116,14 +117,21 @@ void draw_background(QPainter& painter, const QRectF& area, const QColor& colour
     painter.drawRoundedRect(area.adjusted(1, 1, -1, -1), 8, 8);
 }
 
+// The words in white, centred in the area and bold to the eye: the outlines
+// of the regular face, filled and traced with a thin pen. The window's first
+// paint then needs no bold face, whose loading would cost more than the rest
+// of the page buttons together.
 void draw_words(QPainter& painter, const QRectF& area, const QString& words, int pixel_size)
 {
     QFont font = painter.font();
     font.setPixelSize(pixel_size);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(area, Qt::AlignCenter, words);
+    const QFontMetricsF metrics(font);
+    QPainterPath outline;
+    outline.addText(area.center().x() - metrics.horizontalAdvance(words) / 2,
+                    area.center().y() + (metrics.ascent() - metrics.descent()) / 2, font, words);
+    painter.setPen(QPen(Qt::white, pixel_size / 14.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::white);
+    painter.drawPath(outline);
 }
 
 } // namespace
