@@ -62,6 +62,15 @@ QString keystroke_label(int i)
                            : QStringLiteral("search erased to \"%1\", to painted").arg(QLatin1String(keystroke.text));
 }
 
+// The keystroke as the operator makes it, into the box that has the focus.
+void type(QLineEdit* box, const Keystroke& keystroke)
+{
+    if (keystroke.typed)
+        QTest::keyClick(box, keystroke.typed);
+    else
+        QTest::keyClick(box, keystroke.key);
+}
+
 // Whether the member of these texts (card, name, phone, ...) is found by the
 // text: digits in the phone, letters in the initials of the name.
 bool is_found(const QStringList& member, const QString& text)
@@ -118,12 +127,7 @@ Measures program(int)
     QList<int> shown; // the rows each keystroke showed
     for (int i = 0; i < keystroke_count; ++i) {
         const Keystroke& keystroke = search_keystrokes[i];
-        measures[keystroke_key(i)] = ms_until_painted_or_idle(list->viewport(), [&] {
-            if (keystroke.typed)
-                QTest::keyClick(search, keystroke.typed);
-            else
-                QTest::keyClick(search, keystroke.key);
-        });
+        measures[keystroke_key(i)] = ms_until_painted_or_idle(list->viewport(), [&] { type(search, keystroke); });
         check(search->text() == QLatin1String(keystroke.text), "the search box holds another text");
         shown.append(list->row_count());
         run_until_idle();
@@ -242,19 +246,29 @@ Measures baseline(int)
     counterparts.clear();
     by_card.clear();
 
-    for (int i = 0; i < keystroke_count; ++i) {
-        const QString text = QLatin1String(search_keystrokes[i].text);
-        measures[keystroke_key(i)] = ms_until_painted_or_idle(window.view->viewport(), [&] {
-            QList<QStringList> found;
-            if (!text.isEmpty()) {
-                const int column = text[0].isDigit() ? 2 : 1;
-                for (const QStringList& row : std::as_const(members_rows)) {
-                    if (to_pinyin_initials(row[column]).contains(text, Qt::CaseInsensitive))
-                        found.append(row);
-                }
+    // The keys go into a plain line edit in the place and font of the
+    // program's search box; each change of its text rebuilds the list.
+    auto* search = new QLineEdit(&window);
+    search->setGeometry(52, 174, 184, 40);
+    search->setFont(list_font(19, true));
+    search->show();
+    QObject::connect(search, &QLineEdit::textChanged, &window, [&](const QString& text) {
+        QList<QStringList> found;
+        if (!text.isEmpty()) {
+            const int column = text[0].isDigit() ? 2 : 1;
+            for (const QStringList& row : std::as_const(members_rows)) {
+                if (to_pinyin_initials(row[column]).contains(text, Qt::CaseInsensitive))
+                    found.append(row);
             }
-            window.rows->replace(std::move(found));
-        });
+        }
+        window.rows->replace(std::move(found));
+    });
+    search->setFocus();
+    run_until_idle();
+    for (int i = 0; i < keystroke_count; ++i) {
+        const Keystroke& keystroke = search_keystrokes[i];
+        measures[keystroke_key(i)] = ms_until_painted_or_idle(window.view->viewport(), [&] { type(search, keystroke); });
+        check(search->text() == QLatin1String(keystroke.text), "the bare search box holds another text");
         run_until_idle();
     }
     measures["memory"] = peak_memory_mib();
