@@ -242,6 +242,28 @@ private slots:
         QVERIFY(window->超级列表框_会员管理_会员列表备用->isHidden());
     }
 
+    // The search box stands on a page out of sight while the window is
+    // built; what the operator types there is laid out in the box's own
+    // font, bold 19 pixels, not in the window's.
+    void search_box_shows_its_text_in_its_own_font()
+    {
+        const auto window = open_logged_in_window();
+        click(window.get(), QStringLiteral("按钮_会员管理"));
+        EditBox* box = window->编辑框_会员管理_搜索;
+        click(window.get(), QStringLiteral("编辑框_会员管理_搜索"));
+        QTest::keyClicks(box, QStringLiteral("13"));
+        QCOMPARE(box->text(), QStringLiteral("13"));
+        const QFontMetrics own(box->font());
+        const QFontMetrics window_font(window->font());
+        QVERIFY(own.height() > window_font.height() + 4);
+        const QRect caret = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QVERIFY2(std::abs(caret.height() - own.height()) <= 2,
+                 qPrintable(QStringLiteral("caret %1 high, a line of the box's font %2")
+                                .arg(caret.height())
+                                .arg(own.height())));
+        QVERIFY(box->rect().contains(caret));
+    }
+
     void floating_panel_opens_below_its_button()
     {
         const auto window = open_main_window();
