@@ -41,21 +41,16 @@ void EditBox::mousePressEvent(QMouseEvent* event)
 
 void EditBox::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange && !isVisible()) {
-        font_held_back_ = true;
+    if (held_back_font_.holds(*event, *this))
         QWidget::changeEvent(event); // the box's size hint follows its font at once
-        return;
-    }
-    if (event->type() == QEvent::FontChange)
-        font_held_back_ = false;
-    QLineEdit::changeEvent(event);
+    else
+        QLineEdit::changeEvent(event);
 }
 
 void EditBox::take_font_held_back()
 {
-    if (!font_held_back_)
+    if (!held_back_font_.take())
         return;
-    font_held_back_ = false;
     QEvent font_change(QEvent::FontChange);
     QLineEdit::changeEvent(&font_change);
 }
@@ -117,21 +112,16 @@ QString CompactEditBox::text() const
 
 void CompactEditBox::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange && !isVisible()) {
-        font_held_back_ = true;
+    if (held_back_font_.holds(*event, *this))
         QAbstractScrollArea::changeEvent(event); // all but the text's font
-        return;
-    }
-    if (event->type() == QEvent::FontChange)
-        font_held_back_ = false;
-    QTextEdit::changeEvent(event);
+    else
+        QTextEdit::changeEvent(event);
 }
 
 void CompactEditBox::take_font_held_back()
 {
-    if (!font_held_back_)
+    if (!held_back_font_.take())
         return;
-    font_held_back_ = false;
     document()->setDefaultFont(font());
 }
 

@@ -20,6 +20,7 @@
 #include <QTabBar>
 
 #include <functional>
+#include <utility>
 
 constexpr int key_enter = 13;
 constexpr int key_delete = 46;
@@ -41,9 +42,30 @@ T* place(QWidget* parent, const QString& name, int left, int top, int width, int
     return control;
 }
 
+// A change of a text box's font that waits while the box is out of sight,
+// to be taken into its text when the box is laid out for the screen: laying
+// a text out in a font loads the font.
+class HeldBackFont {
+public:
+    // Whether the event is a change of font that waits; a change while the
+    // box is on screen is taken at once, and one waiting before it is void.
+    bool holds(const QEvent& event, const QWidget& box)
+    {
+        if (event.type() != QEvent::FontChange)
+            return false;
+        waiting_ = !box.isVisible();
+        return waiting_;
+    }
+    // Whether a change waits to be taken now; it waits no longer.
+    bool take() { return std::exchange(waiting_, false); }
+
+private:
+    bool waiting_ = false;
+};
+
 // A box of one line. Its font is taken into its text when the box is first
 // laid out for the screen (shown or painted), not at a change of the font
-// while the box is out of sight: laying a text out in a font loads the font.
+// while the box is out of sight (HeldBackFont).
 class EditBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -63,7 +85,7 @@ protected:
 
 private:
     void take_font_held_back();
-    bool font_held_back_ = false;
+    HeldBackFont held_back_font_;
 };
 
 // Whether an amount box takes a minus sign in front of the digits.
@@ -109,7 +131,7 @@ protected:
 private:
     void take_font_held_back();
     int line_pixels_;
-    bool font_held_back_ = false;
+    HeldBackFont held_back_font_;
 };
 
 // A button that shows a picture instead of a caption, drawn anew for each of
