@@ -307,6 +307,14 @@ class RunScriptTest : public QObject {
         return environment;
     }
 
+    // The server of this test's folders that the run started, once the run
+    // has started it; 0 when it did not within the run's limit.
+    qint64 server_started_by(ScriptRun& run)
+    {
+        const auto started = [&] { return servers_among(watch_.tree(), home_->path()); };
+        return run.watch_until([&] { return !started().isEmpty(); }, run_limit_ms) ? started().constFirst() : 0;
+    }
+
     void take_output(const ScriptRun& run)
     {
         output_ = run.output();
@@ -524,9 +532,8 @@ private slots:
         qint64 server = 0;
         {
             ScriptRun run(environment(QStringLiteral("operator")), {}, watch_);
-            const auto server_started = [&] { return !servers_among(watch_.tree(), home_->path()).isEmpty(); };
-            QVERIFY2(run.watch_until(server_started, run_limit_ms), qPrintable(run.output()));
-            server = servers_among(watch_.tree(), home_->path()).constFirst();
+            server = server_started_by(run);
+            QVERIFY2(server != 0, qPrintable(run.output()));
             run.signal_group(signal);
             QVERIFY2(run.finish(interrupted_run_limit_ms), "the run went on after the signal");
             take_output(run);
@@ -549,9 +556,8 @@ private slots:
         qint64 server = 0;
         {
             ScriptRun run(environment(QStringLiteral("operator")), {}, watch_);
-            const auto server_started = [&] { return !servers_among(watch_.tree(), home_->path()).isEmpty(); };
-            QVERIFY2(run.watch_until(server_started, run_limit_ms), qPrintable(run.output()));
-            server = servers_among(watch_.tree(), home_->path()).constFirst();
+            server = server_started_by(run);
+            QVERIFY2(server != 0, qPrintable(run.output()));
             run.signal_group(SIGTERM);
             ::kill(server, SIGTERM);
             QVERIFY2(run.finish(interrupted_run_limit_ms), "the run went on after the signal");
