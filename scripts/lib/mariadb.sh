@@ -26,6 +26,15 @@ as_this_user() {
     [[ $(id -u) -ne 0 ]] || echo --user=root
 }
 
+# temporary_folder DATADIR: the folder of the temporary tables of the server
+# of DATADIR, and of its install, beside DATADIR. Every server has one of its
+# own: a server that starts removes whatever temporary tables it finds in its
+# temporary folder, so in a folder shared with others (/tmp) it would take
+# the tables that another server, or an install, is working with.
+temporary_folder() {
+    printf '%s.tmp' "$1"
+}
+
 # install_data_folder DATADIR LOG: a new data folder in which the user running
 # this logs in through the socket without a password (unix_socket), as root
 # does. It is made under another name and renamed when complete, so an
@@ -34,12 +43,13 @@ install_data_folder() {
     local datadir=$1 log=$2
     local partial=$datadir.partial
     rm -rf "$partial"
-    mkdir -p "$(dirname "$datadir")"
+    mkdir -p "$(dirname "$datadir")" "$(temporary_folder "$datadir")"
     local install
     install=$(mariadb_program mariadb-install-db) || return 1
     # shellcheck disable=SC2046
     "$install" --no-defaults --datadir="$partial" $(as_this_user) --auth-root-socket-user="$(id -un)" \
-        --auth-root-authentication-method=socket --skip-test-db </dev/null >"$log" 2>&1 || return 1
+        --auth-root-authentication-method=socket --skip-test-db --tmpdir="$(temporary_folder "$datadir")" \
+        </dev/null >"$log" 2>&1 || return 1
     mv "$partial" "$datadir"
 }
 
@@ -79,6 +89,7 @@ start_server() {
     server=$(mariadb_program mariadbd) || return 1
     log_start=0
     [[ ! -f $log ]] || log_start=$(stat -c %s "$log")
+    mkdir -p "$(temporary_folder "$datadir")"
     # The server runs in a session of its own, so that a signal to the process
     # group of the script that starts it (Ctrl+C, a closed terminal) does not
     # reach it in the middle of its start. setsid runs it in its own process
@@ -86,7 +97,7 @@ start_server() {
     # fork). It outlives this script and must not hold the script's files open.
     # shellcheck disable=SC2046
     setsid "$server" --no-defaults --datadir="$datadir" $(as_this_user) --bind-address=127.0.0.1 --port="$port" \
-        --socket="$socket" --pid-file="$pidfile" --log-error="$log" \
+        --socket="$socket" --pid-file="$pidfile" --log-error="$log" --tmpdir="$(temporary_folder "$datadir")" \
         --character-set-server=gbk --collation-server=gbk_chinese_ci "$@" \
         </dev/null >>"$log" 2>&1 9>&- &
     server_pid=$!
