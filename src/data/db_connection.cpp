@@ -18,7 +18,30 @@ void initialise_client_library()
     std::call_once(once, [] { mysql_library_init(0, nullptr, nullptr); });
 }
 
+struct TimeLimits {
+    std::mutex lock;
+    ConnectionTimeLimits value;
+};
+
+TimeLimits& time_limits()
+{
+    static TimeLimits* const instance = new TimeLimits;
+    return *instance;
+}
+
 } // namespace
+
+ConnectionTimeLimits connection_time_limits()
+{
+    std::lock_guard hold(time_limits().lock);
+    return time_limits().value;
+}
+
+void set_connection_time_limits(const ConnectionTimeLimits& limits)
+{
+    std::lock_guard hold(time_limits().lock);
+    time_limits().value = limits;
+}
 
 DbConnection::DbConnection(DbConnection&& other) noexcept
     : handle_(std::exchange(other.handle_, nullptr))
@@ -53,6 +76,10 @@ DbConnection DbConnection::connect(const ConnectionSettings& settings)
     if (!handle)
         return connection;
     mysql_optionsv(handle, MYSQL_SET_CHARSET_NAME, "gbk");
+    const ConnectionTimeLimits limits = connection_time_limits();
+    mysql_optionsv(handle, MYSQL_OPT_CONNECT_TIMEOUT, &limits.connect_seconds);
+    mysql_optionsv(handle, MYSQL_OPT_READ_TIMEOUT, &limits.read_seconds);
+    mysql_optionsv(handle, MYSQL_OPT_WRITE_TIMEOUT, &limits.write_seconds);
 
     const QByteArray host = to_gbk(settings.host);
     const QByteArray user = to_gbk(settings.user);

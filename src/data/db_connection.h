@@ -9,6 +9,21 @@ class Statement;
 typedef struct st_mysql MYSQL;
 typedef struct st_mysql_res MYSQL_RES;
 
+// How long any connection waits for the server, in seconds: to connect and
+// be greeted, and for each read and each write of a statement. So a wrong or
+// silent server, or a line that goes quiet in the middle of a statement,
+// ends in a failed connect or statement within that time; the read limit
+// leaves room for the slowest statement the program sends to a shop of a
+// million records.
+struct ConnectionTimeLimits {
+    unsigned connect_seconds = 5;
+    unsigned read_seconds = 30;
+    unsigned write_seconds = 30;
+};
+ConnectionTimeLimits connection_time_limits();
+// For tests, which shorten the wait for a line they silence.
+void set_connection_time_limits(const ConnectionTimeLimits& limits);
+
 // One open connection to the shop's database server, or none (the "0" of a
 // connection that was never opened, was closed, or failed to connect). It is
 // opened with the gbk character set, so texts go out and come back unchanged,
