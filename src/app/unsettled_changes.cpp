@@ -1,0 +1,54 @@
+#include "unsettled_changes.h"
+
+#include "main_window.h"
+
+UnsettledChanges::UnsettledChanges(QObject* parent)
+    : QObject(parent)
+{
+}
+
+UnsettledChanges& UnsettledChanges::of(MainWindow& window)
+{
+    if (auto* changes = window.findChild<UnsettledChanges*>(QString(), Qt::FindDirectChildrenOnly))
+        return *changes;
+    return *new UnsettledChanges(&window);
+}
+
+void UnsettledChanges::add(Change change)
+{
+    changes_.append(std::move(change));
+}
+
+bool UnsettledChanges::holds(const QString& card_number) const
+{
+    return std::any_of(changes_.cbegin(), changes_.cend(),
+                       [&](const Change& change) { return change.card_number == card_number; });
+}
+
+// What follows an answer may load lists or open panels, which settle in
+// turn; those find the changes being asked about already.
+void UnsettledChanges::settle()
+{
+    if (settling_ || changes_.isEmpty())
+        return;
+    settling_ = true;
+    QList<Change> answered;
+    QList<ChangeOutcome> outcomes;
+    for (auto change = changes_.begin(); change != changes_.end();) {
+        const ChangeOutcome outcome = change->ask();
+        if (outcome == ChangeOutcome::Unknown) {
+            ++change;
+            continue;
+        }
+        answered.append(std::move(*change));
+        outcomes.append(outcome);
+        change = changes_.erase(change);
+    }
+    settling_ = false;
+    for (qsizetype i = 0; i < answered.size(); ++i) {
+        if (outcomes[i] == ChangeOutcome::Made)
+            answered[i].when_made();
+        else
+            answered[i].when_not_made();
+    }
+}
