@@ -5,6 +5,9 @@
 #include "login.h"
 #include "notices.h"
 #include "shared_connection.h"
+#include "unsettled_changes.h"
+
+#include <memory>
 
 const QString admin_login_name = QStringLiteral("Admin");
 
@@ -49,17 +52,88 @@ QString deletion_note(const QString& action_text)
          + action_text;
 }
 
-void delete_confirmed_row(MainWindow& window, const AdminDeletionKind& kind, const ChosenRow& row)
+namespace {
+
+// What follows an UPDATE that the server carried out: the notice where it
+// deleted the row, then the list's after-actions.
+void deletion_done(MainWindow& window, const AdminDeletionKind& kind, const ChosenRow& row, bool deleted_now)
 {
-    DbConnection connection = open_task_connection();
-    const QString note = deletion_note(kind.action_text);
-    if (!connection.execute(kind.update(note, row.key)))
-        return; // silent; the connection closes as it goes out of scope
-    if (connection.changed_rows() > 0)
+    if (deleted_now)
         show_notice(kind.success_notice.arg(row.key, row.name));
     for (const AfterAction after_action : kind.after_actions)
         after_action(window);
     kind.after_card(window, row.card_number);
+}
+
+// How the row stands on the server after the reply to its deletion was
+// lost: deleted (by this deletion, whose note it carries, or before it),
+// not deleted, or unknown.
+struct RowState {
+    ChangeOutcome outcome = ChangeOutcome::Unknown;
+    bool deleted_now = false;
+};
+
+RowState ask_row_state(const AdminDeletionKind& kind, const ChosenRow& row, const QString& note)
+{
+    DbConnection connection = open_task_connection();
+    if (!connection.execute(kind.state(row.key)))
+        return {};
+    const RecordSet state = connection.store_result();
+    if (!state.is_held() || state.row_count() == 0)
+        return {};
+    if (state.integer("deleted") != 1)
+        return {ChangeOutcome::NotMade};
+    return {ChangeOutcome::Made, state.text("notes") == note};
+}
+
+void deletion_not_done(MainWindow& window, const AdminDeletionKind& kind, const ChosenRow& row)
+{
+    if (kind.when_not_deleted)
+        kind.when_not_deleted(window, row.card_number);
+}
+
+void settle_lost_deletion(MainWindow& window, const AdminDeletionKind& kind, const ChosenRow& row,
+                          const QString& note)
+{
+    const RowState state = ask_row_state(kind, row, note);
+    if (state.outcome == ChangeOutcome::Made) {
+        deletion_done(window, kind, row, state.deleted_now);
+        return;
+    }
+    if (state.outcome == ChangeOutcome::NotMade)
+        return;
+    // Asked again later; what follows then follows as now.
+    auto deleted_now = std::make_shared<bool>(false);
+    UnsettledChanges::of(window).add({
+        .card_number = row.card_number,
+        .ask =
+            [&kind, row, note, deleted_now] {
+                const RowState later = ask_row_state(kind, row, note);
+                *deleted_now = later.deleted_now;
+                return later.outcome;
+            },
+        .when_made = [&window, &kind, row, deleted_now] { deletion_done(window, kind, row, *deleted_now); },
+        .when_not_made = [&window, &kind, row] { deletion_not_done(window, kind, row); },
+    });
+    if (kind.when_unknown)
+        kind.when_unknown(window, row.card_number);
+}
+
+} // namespace
+
+void delete_confirmed_row(MainWindow& window, const AdminDeletionKind& kind, const ChosenRow& row)
+{
+    const QString note = deletion_note(kind.action_text);
+    {
+        DbConnection connection = open_task_connection();
+        if (connection.execute(kind.update(note, row.key))) {
+            deletion_done(window, kind, row, connection.changed_rows() > 0);
+            return; // the connection closes after the after-actions, as it goes out of scope
+        }
+        if (!connection.is_lost())
+            return; // silent
+    }
+    settle_lost_deletion(window, kind, row, note);
 }
 
 void run_admin_deletion(MainWindow& window, const AdminDeletionKind& kind, int key_code)

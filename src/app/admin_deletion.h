@@ -82,7 +82,27 @@ Statement soft_deletion(const QString& note, const QString& key)
         .sql("` <> 1");
 }
 
+// "SELECT `<deletion>` AS deleted, `<notes>` AS notes FROM `karvelin`.`<table>`
+// WHERE `<key>` = CAST(<key> AS SIGNED)": how the row stands, where the
+// reply to its deletion was lost.
+template <SqlName table, SqlName deletion_column, SqlName notes_column, SqlName key_column>
+Statement soft_deletion_state(const QString& key)
+{
+    return Statement("SELECT `")
+        .sql(deletion_column.chars)
+        .sql("` AS deleted, `")
+        .sql(notes_column.chars)
+        .sql("` AS notes FROM ")
+        .table(table.chars)
+        .sql(" WHERE `")
+        .sql(key_column.chars)
+        .sql("` = CAST(")
+        .value(key)
+        .sql(" AS SIGNED)");
+}
+
 using DeletionStatement = Statement (*)(const QString& note, const QString& key);
+using DeletionStateStatement = Statement (*)(const QString& key);
 using AfterAction = void (*)(MainWindow& window);
 using CardAction = void (*)(MainWindow& window, const QString& card_number);
 
@@ -93,8 +113,9 @@ struct AdminDeletionKind {
     int name_column;
     int card_column;
     // The UPDATE of the row with that key: soft_deletion with the table and
-    // its columns.
+    // its columns; and soft_deletion_state with the same.
     DeletionStatement update;
+    DeletionStateStatement state;
     // Ends the operator note.
     QString action_text;
     // The success notice, %1 the key and %2 the name.
@@ -104,6 +125,13 @@ struct AdminDeletionKind {
     // way; then after_card with the chosen row's card number.
     QList<AfterAction> after_actions;
     CardAction after_card;
+    // Run with the chosen row's card number where the reply to the UPDATE
+    // was lost and the server cannot tell yet whether the row is deleted;
+    // none where that changes nothing shown.
+    CardAction when_unknown = nullptr;
+    // Run with the card number once the server has told that the row was
+    // not deleted after all.
+    CardAction when_not_deleted = nullptr;
 };
 
 // The second half, once the Admin said OK: the UPDATE on a connection of its
@@ -111,7 +139,10 @@ struct AdminDeletionKind {
 // row (none where the row was deleted already), and the after-actions. A
 // connection that cannot be opened, or an UPDATE the server refuses, shows
 // nothing and runs nothing. The connection is closed on every path, after
-// the after-actions.
+// the after-actions. Where the line broke before the server's reply came,
+// the server is asked how the row stands, on a connection of its own, and
+// what follows follows as if the reply had come; until the server can
+// tell, the deletion waits among the window's UnsettledChanges.
 void delete_confirmed_row(MainWindow& window, const AdminDeletionKind& kind, const ChosenRow& row);
 
 // Both halves: the key code of a key pressed on the kind's list.

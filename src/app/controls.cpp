@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 int key_code(const QKeyEvent* event)
 {
@@ -68,11 +69,34 @@ void EditBox::paintEvent(QPaintEvent* event)
     QLineEdit::paintEvent(event);
 }
 
+// Qt's line edit holds an edit to its check only while the text before the
+// edit passed the check itself: once the program has written a text the
+// check refuses (a sum of picks below 0, a balance below 0 set back into
+// the total), any edit would pass, a pasted "1e3" too. So an edit by the
+// operator that the check refuses is undone here, whatever the box held.
+// Qt announces the edit before the change of the text, so the text before
+// the edit is still the one kept from the last change.
 void accept_amounts_only(EditBox* box, AmountSign sign)
 {
     const QString sign_part = sign == AmountSign::MayBeNegative ? QStringLiteral("-?") : QString();
     const QRegularExpression amount(sign_part + QStringLiteral("[0-9]{0,%1}").arg(amount_digits));
-    box->setValidator(new QRegularExpressionValidator(amount, box));
+    auto* check = new QRegularExpressionValidator(amount, box);
+    box->setValidator(check);
+    auto text_before = std::make_shared<QString>(box->text());
+    QObject::connect(box, &QLineEdit::textChanged, box, [box, text_before] { *text_before = box->text(); });
+    QObject::connect(box, &QLineEdit::textEdited, box, [box, check, text_before] {
+        QString edited = box->text();
+        int position = box->cursorPosition();
+        if (check->validate(edited, position) == QValidator::Invalid)
+            box->setText(*text_before);
+    });
+}
+
+bool is_plain_amount(const QString& text, AmountSign sign)
+{
+    static const QRegularExpression digits_only(QStringLiteral("^[0-9]{1,%1}$").arg(amount_digits));
+    static const QRegularExpression signed_digits(QStringLiteral("^-?[0-9]{1,%1}$").arg(amount_digits));
+    return (sign == AmountSign::MayBeNegative ? signed_digits : digits_only).match(text).hasMatch();
 }
 
 namespace {

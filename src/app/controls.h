@@ -98,8 +98,14 @@ constexpr int amount_digits = 9;
 // Lets the operator type only a plain whole number into the box: digits, at
 // most amount_digits of them, after a minus sign where the sign allows one.
 // So every amount the program stores is read alike by the program and by
-// the server. What the program writes into the box itself is not checked.
+// the server. What the program writes into the box itself is not checked,
+// but no edit of the operator's passes that the check refuses, whatever
+// the box holds.
 void accept_amounts_only(EditBox* box, AmountSign sign);
+
+// Whether the text is an amount such a box takes: one to amount_digits
+// digits, after a minus sign where the sign allows one.
+bool is_plain_amount(const QString& text, AmountSign sign);
 
 // An edit box of several lines. Its text joins the lines with CR LF, as the
 // texts that the program builds and stores do.

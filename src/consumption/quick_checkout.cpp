@@ -3,9 +3,12 @@
 #include "checkout.h"
 #include "integer_value.h"
 #include "main_window.h"
+#include "member_figures.h"
+#include "member_list.h"
 #include "notices.h"
 #include "shared_connection.h"
 #include "statement.h"
+#include "unsettled_changes.h"
 
 #include <QCursor>
 #include <QSignalBlocker>
@@ -30,9 +33,17 @@ QString phone_hint(const QString& phone)
     return QStringLiteral("本会员姓名为空\r\n----------------\r\n手机号[") + phone + u']';
 }
 
+// Blank while the balance is not known.
 void update_balance_after(MainWindow& window)
 {
-    window.编辑框_快速消费_消费后余额->setText(QString::number(balance_after(window)));
+    const bool known = !window.编辑框_快速消费_现有余额->text().isEmpty();
+    window.编辑框_快速消费_消费后余额->setText(known ? QString::number(balance_after(window)) : QString());
+}
+
+bool checkout_begun(const MainWindow& window)
+{
+    return window.列表框_快速消费_结账清单->count() > 0 || !window.编辑框_快速消费_消费总金额->text().isEmpty()
+        || !window.编辑框_快速消费_消费后余额->text().isEmpty();
 }
 
 } // namespace
@@ -84,6 +95,13 @@ void open_quick_checkout(MainWindow& window)
     window.编辑框_快速消费_手机号->setHidden(!window.编辑框_快速消费_姓名->text().isEmpty());
     window.编辑框_快速消费_手机号->set_text(phone_hint(members->cell(row, 2)));
     window.编辑框_快速消费_现有余额->setText(members->cell(row, 8));
+    // A balance the lists do not know yet (the totals still coming, or a
+    // change of the card the server has not confirmed) is asked for now,
+    // so that the picks are checked against the card's balance and not 0.
+    if (!MemberFigures::of(window).knows_balance(card_number)) {
+        UnsettledChanges::of(window).settle();
+        refresh_card_totals(window, card_number);
+    }
 
     load_checkout_items(*window.列表框_快速消费_消费项目清单);
     window.列表框_快速消费_消费项目清单->setFocus();
@@ -103,15 +121,25 @@ void empty_checkout(MainWindow& window)
     window.编辑框_快速消费_消费项目数->setText(QString());
 }
 
-// A total that no longer fits the new balance is set back to it, as when it
-// was typed; a checkout just emptied stays empty.
+// The balance of the card the panel charges has changed, or become unknown
+// (empty). A checkout begun stays as it is where the new balance covers it;
+// where it does not, it starts anew, picks, count, total and all, with the
+// warning of a total above the balance, so that what the panel shows is
+// always one checkout. An unknown balance refuses nothing yet: the checkout
+// itself asks the server.
 void show_checkout_balance(MainWindow& window, const QString& balance)
 {
+    if (window.编辑框_快速消费_现有余额->text() == balance)
+        return;
     window.编辑框_快速消费_现有余额->setText(balance);
-    const bool checkout_begun = !window.编辑框_快速消费_消费总金额->text().isEmpty()
-                             || !window.编辑框_快速消费_消费后余额->text().isEmpty();
-    if (!window.外形框_快速消费->isHidden() && checkout_begun)
-        check_total_against_balance(window);
+    if (!checkout_begun(window))
+        return;
+    if (!balance.isEmpty() && balance_after(window) < 0 && !window.外形框_快速消费->isHidden()) {
+        empty_checkout(window);
+        show_balloon({window.x() + 900, window.y() + 360}, insufficient_balance_text, -1, true);
+        return;
+    }
+    update_balance_after(window);
 }
 
 // The live service items, in the order the server returns them; none when

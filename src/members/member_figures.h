@@ -1,18 +1,31 @@
 #pragma once
 
+#include "member_totals.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
 
 class MainWindow;
 
-// Where the figures in the member lists come from, so that an older reading
-// never overwrites a newer one. Every reading of a member's totals takes a
-// number before its statements run; a later reading has a higher number.
-// Each load of the member lists starts a new listing: the totals worker
-// started for one listing writes into that listing only, and never over the
-// figures that a recount read after it for the same card. Lives on the
-// window thread, one per window.
+// The figures of the member lists (columns 3 to 8, MemberTotals) and the
+// balance that the quick-checkout panel guards, kept to what the server
+// says. Every reading of a member's totals takes a number before its
+// statements run, so a later reading has a higher number. For each card
+// this keeps which readings the shown figures come from, and when the
+// program last changed the card's balance (or may have, where the server's
+// reply was lost): a reading older than what a card shows, or than the
+// change, is not written; a reading that failed never reaches here. The
+// balance is written only where the top-ups and the consumption shown
+// both come from readings made since the last change, and the card has no
+// change the server has yet to confirm; otherwise it is unknown and shown
+// blank, which the panel guards as 0.
+//
+// A card's figures go into its row of both lists, the visible one and the
+// twin (the first row with its card number in each), so that a search shows
+// what has arrived whenever it is typed. Each load of the member lists starts
+// a new listing: the totals worker started for one listing writes into that
+// listing only. Lives on the window thread, one per window.
 class MemberFigures : public QObject {
     Q_OBJECT
 
@@ -28,18 +41,38 @@ public:
     quint64 new_listing();
     quint64 listing() const { return listing_; }
 
-    // A recount of the card read its figures with this reading's number.
-    void note_recount(const QString& card_number, quint64 reading);
+    // The totals worker's readings of the card for that listing.
+    void take_pay_totals(quint64 listing, const QString& card_number, quint64 reading, const PayTotals& totals);
+    void take_cost_totals(quint64 listing, const QString& card_number, quint64 reading, const CostTotals& totals);
+    // A recount: both readings of the card, made together.
+    void take_member_totals(const QString& card_number, quint64 reading, const PayTotals& pay, const CostTotals& cost);
 
-    // Whether figures of the card from this reading, for that listing, may
-    // still be written: the lists still show that listing and nothing newer
-    // was read for the card since.
-    bool is_current(quint64 listing, const QString& card_number, quint64 reading) const;
+    // The program has just changed the card's balance, or sent a change
+    // whose outcome is not known: what was read of the card before counts
+    // no longer, and its balance is unknown until a complete reading comes.
+    void note_change(const QString& card_number);
+
+    // Whether the card's balance is known: its rows and the panel show it.
+    bool knows_balance(const QString& card_number) const;
 
 private:
-    explicit MemberFigures(QObject* parent);
+    struct Card {
+        quint64 pay_reading = 0;  // the reading the shown top-ups come from; 0: none
+        quint64 cost_reading = 0; // the same for the consumption
+        quint64 changed = 0;      // the reading number taken at the last change
+        qint64 pay_total_sum = 0;
+        qint64 cost_money_sum = 0;
+    };
 
+    explicit MemberFigures(MainWindow& window);
+
+    bool balance_known(const QString& card_number, const Card& card) const;
+    void write_pay_totals(const QString& card_number, Card& card, quint64 reading, const PayTotals& totals);
+    void write_cost_totals(const QString& card_number, Card& card, quint64 reading, const CostTotals& totals);
+    void write_balance(const QString& card_number, const Card& card);
+    void write_cells(const QString& card_number, int first_column, const QStringList& texts);
+
+    MainWindow& window_;
     quint64 listing_ = 0;
-    // The newest recount of each card recounted in this listing.
-    QHash<QString, quint64> recounts_;
+    QHash<QString, Card> cards_;
 };

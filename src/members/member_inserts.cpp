@@ -5,11 +5,13 @@
 #include "integer_value.h"
 #include "login.h"
 #include "main_window.h"
+#include "member_figures.h"
 #include "member_list.h"
 #include "member_panel.h"
 #include "notices.h"
 #include "shared_connection.h"
 #include "statement.h"
+#include "unsettled_changes.h"
 
 #include <QThread>
 
@@ -32,14 +34,19 @@ MemberRecord member_from_panel(const MainWindow& window)
     return record;
 }
 
+// The amounts are stored as the numbers the program reckoned with, written
+// as plain whole numbers; a bonus left empty stays empty.
 PayRecord top_up_from_panel(const MainWindow& window)
 {
     PayRecord record;
     record.pay_time = format_date_time(current_date_time(), QStringLiteral("yyyy-MM-dd "),
                                        QStringLiteral("hh:mm:ss"), true);
-    record.pay_money = window.编辑框_新增会员_充值金额->text();
-    record.pay_give = window.编辑框_新增会员_充值赠送->text();
-    record.pay_total = QString::number(saturating_sum(integer_value(record.pay_money), integer_value(record.pay_give)));
+    const QString bonus = window.编辑框_新增会员_充值赠送->text();
+    const qint64 money = integer_value(window.编辑框_新增会员_充值金额->text());
+    const qint64 give = integer_value(bonus);
+    record.pay_money = QString::number(money);
+    record.pay_give = bonus.isEmpty() ? QString() : QString::number(give);
+    record.pay_total = QString::number(saturating_sum(money, give));
     record.user_id = window.编辑框_新增会员_卡号->text();
     record.user_name = window.编辑框_新增会员_姓名->text();
     record.boss_id = login_state.operator_id;
@@ -108,6 +115,54 @@ void empty_name_and_phone(MainWindow& window)
     window.编辑框_新增会员_手机号->clear();
 }
 
+// The panel tops up the card now.
+bool panel_tops_up(const MainWindow& window, const QString& card_number)
+{
+    return !window.编辑框_新增会员_姓名->isEnabled() && window.编辑框_新增会员_卡号->text() == card_number;
+}
+
+// What follows a top-up of a listed member that the server stored, whether
+// its reply came at once or the server told later.
+void top_up_booked(MainWindow& window, const QString& card_number)
+{
+    show_notice(QStringLiteral("充值成功"));
+    if (panel_tops_up(window, card_number)) {
+        empty_top_up_boxes(window);
+        window.外形框_新增会员->hide();
+    }
+    recount_member_after_change(window, card_number);
+}
+
+// The line broke after the top-up was sent: the server is asked whether it
+// stored the row. Until it can tell, the card's balance is unknown and the
+// card takes no other booking; once it tells, what follows a stored top-up
+// follows, and the card's figures are read again either way.
+ChangeOutcome settle_lost_top_up(MainWindow& window, const Booking& booking, const BookingResult& lost)
+{
+    const ChangeOutcome outcome = find_booked_row(booking, lost);
+    if (outcome != ChangeOutcome::Unknown)
+        return outcome;
+    const QString card_number = booking.card_number;
+    UnsettledChanges::of(window).add({
+        .card_number = card_number,
+        .ask = [booking, lost] { return find_booked_row(booking, lost); },
+        .when_made = [&window, card_number] { top_up_booked(window, card_number); },
+        .when_not_made = [&window, card_number] { refresh_card_totals(window, card_number); },
+    });
+    MemberFigures::of(window).note_change(card_number);
+    return outcome;
+}
+
+// Books the top-up on the shared connection, which the caller holds and has
+// made sure of; whether the server stored it, as far as it can tell now.
+bool book_top_up(MainWindow& window, PayRecord& top_up)
+{
+    const BookingResult result = insert_pay_record(top_up);
+    if (result.outcome == BookingResult::Outcome::ReplyLost)
+        return settle_lost_top_up(window, pay_booking(top_up), result) == ChangeOutcome::Made;
+    return result.outcome == BookingResult::Outcome::Booked;
+}
+
 // The member in the panel, checked and inserted; true when the server
 // accepted it, and then the lists are to be refreshed when the panel closes.
 // The caller holds the shared connection from before this call through its
@@ -149,7 +204,7 @@ void add_member_with_top_up(MainWindow& window)
             return;
         show_notice(QStringLiteral("用户新建成功，开始直接收费..."));
         top_up = top_up_from_panel(window);
-        topped_up = insert_pay_record(top_up);
+        topped_up = book_top_up(window, top_up);
     }
     if (topped_up) {
         QThread::msleep(500);
@@ -164,24 +219,23 @@ void add_member_with_top_up(MainWindow& window)
         empty_name_and_phone(window);
 }
 
+// The panel's card takes no top-up while an earlier booking on it waits
+// for the server to tell its fate (confirm_member_panel has asked again).
 void top_up_member(MainWindow& window)
 {
     PayRecord top_up = top_up_from_panel(window);
     bool topped_up = false;
-    {
+    if (!UnsettledChanges::of(window).holds(top_up.user_id)) {
         SharedConnectionLock hold;
         ensure_connection();
-        topped_up = insert_pay_record(top_up);
+        topped_up = book_top_up(window, top_up);
     }
     if (!topped_up) {
         show_notice(top_up_failed_text);
         window.编辑框_新增会员_充值金额->setFocus();
         return;
     }
-    show_notice(QStringLiteral("充值成功"));
-    empty_top_up_boxes(window);
-    window.外形框_新增会员->hide();
-    recount_member_after_change(window, top_up.user_id);
+    top_up_booked(window, top_up.user_id);
 }
 
 bool insert_member_record(const MemberRecord& record)
@@ -195,17 +249,42 @@ bool insert_member_record(const MemberRecord& record)
             .sql(")"));
 }
 
-bool insert_pay_record(PayRecord& record)
+BookingResult insert_pay_record(PayRecord& record)
 {
     record.pay_del = QStringLiteral("0");
     SharedConnectionLock hold;
-    return shared_connection().execute(
-        Statement("INSERT INTO `paylist`(`pay_time`,`pay_money`,`pay_give`,`pay_total`,`pay_method`,`pay_notes`,"
-                  "`pay_del`,`user_id`,`user_name`,`boss_id`,`boss_name`) VALUES (")
-            .values({record.pay_time, record.pay_money, record.pay_give, record.pay_total, record.pay_method,
-                     record.pay_notes, record.pay_del, record.user_id, record.user_name, record.boss_id,
-                     record.boss_name})
-            .sql(")"));
+    return book(shared_connection(), pay_booking(record));
+}
+
+Booking pay_booking(const PayRecord& record)
+{
+    return {
+        .card_number = record.user_id,
+        .insert = Statement("INSERT INTO `paylist`(`pay_time`,`pay_money`,`pay_give`,`pay_total`,`pay_method`,"
+                            "`pay_notes`,`pay_del`,`user_id`,`user_name`,`boss_id`,`boss_name`) VALUES (")
+                      .values({record.pay_time, record.pay_money, record.pay_give, record.pay_total, record.pay_method,
+                               record.pay_notes, record.pay_del, record.user_id, record.user_name, record.boss_id,
+                               record.boss_name})
+                      .sql(")"),
+        .highest_id = Statement("SELECT COALESCE(MAX(pay_id), 0) AS id FROM paylist"),
+        .own_row =
+            [record](const QString& above) {
+                return Statement("SELECT pay_id AS id FROM paylist WHERE pay_id > ")
+                    .value(above)
+                    .sql(" AND user_id = ")
+                    .value(record.user_id)
+                    .sql(" AND pay_time = ")
+                    .value(record.pay_time)
+                    .sql(" AND pay_money = ")
+                    .value(record.pay_money)
+                    .sql(" AND pay_total = ")
+                    .value(record.pay_total)
+                    .sql(" AND boss_id = ")
+                    .value(record.boss_id)
+                    .sql(" LIMIT 1");
+            },
+        .check_balance = {},
+    };
 }
 
 bool card_number_taken(const QString& card_number)

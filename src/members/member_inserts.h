@@ -1,5 +1,6 @@
 #pragma once
 
+#include "booking.h"
 #include "records.h"
 
 class MainWindow;
@@ -10,9 +11,16 @@ void add_member(MainWindow& window);
 void add_member_with_top_up(MainWindow& window);
 void top_up_member(MainWindow& window);
 
-// The two inserts, on the shared connection that the caller has made sure of.
+// The member insert, on the shared connection that the caller has made sure
+// of; whether the server accepted it.
 bool insert_member_record(const MemberRecord& record);
-bool insert_pay_record(PayRecord& record);
+
+// The top-up, booked on the shared connection that the caller has made sure
+// of: stored while the card's lock is held (see Booking).
+BookingResult insert_pay_record(PayRecord& record);
+
+// The booking of a top-up record, on whichever connection books it.
+Booking pay_booking(const PayRecord& record);
 
 // Whether any member, deleted or not, has the card number; a failed check
 // counts as free.

@@ -10,6 +10,7 @@
 #include "record_deletions.h"
 #include "shared_connection.h"
 #include "statement.h"
+#include "unsettled_changes.h"
 #include "workers.h"
 
 #include <QElapsedTimer>
@@ -31,13 +32,17 @@ struct Reading {
     quint64 number;
 };
 
+template <typename Totals>
+using TakeTotals = void (MemberFigures::*)(quint64 listing, const QString& card_number, quint64 reading,
+                                           const Totals& totals);
+
 // One pass of the worker: the statement for each card number on a task
-// connection of the pass's own; each result lands in the first visible row
-// that holds its card number when it arrives, or nowhere. A result lands
-// only while the lists still show the listing it was read for, and only
-// where no recount has read the card since.
-template <typename Totals, typename Query, typename Write>
-void fill_totals(const WorkerTarget& target, const QStringList& card_numbers, Query query, Write write)
+// connection of the pass's own. Each reading that came whole goes to the
+// window, which writes it into the rows of its card (MemberFigures); a
+// statement that failed hands over nothing, so the card's figures stay
+// unknown rather than 0.
+template <typename Totals, typename Query>
+void fill_totals(const WorkerTarget& target, const QStringList& card_numbers, Query query, TakeTotals<Totals> take)
 {
     if (card_numbers.isEmpty())
         return;
@@ -51,29 +56,13 @@ void fill_totals(const WorkerTarget& target, const QStringList& card_numbers, Qu
     const auto hand_over_batch = [&] {
         if (batch.isEmpty())
             return;
-        hand_over(target.window, [target, readings = std::move(batch), write] {
+        hand_over(target.window, [target, readings = std::move(batch), take] {
             MainWindow& window = *target.window;
-            const MemberFigures& figures = MemberFigures::of(window);
-            ListView& members = *window.超级列表框_会员管理_会员列表;
-            const QString charged_card = window.编辑框_快速消费_卡号->text();
-            int charged_row = -1;
-            {
-                const ListView::Batch one_repaint(members);
-                for (const Reading<Totals>& reading : readings) {
-                    if (!figures.is_current(target.listing, reading.card_number, reading.number))
-                        continue;
-                    const int row = members.first_row_with(0, reading.card_number);
-                    if (row < 0)
-                        continue;
-                    write(members, row, reading.totals);
-                    if (reading.card_number == charged_card)
-                        charged_row = row;
-                }
-            }
-            // A checkout panel opened before its card's figures were in
-            // guards the balance that came with them.
-            if (charged_row >= 0 && members.cell(charged_row, 8) != window.编辑框_快速消费_现有余额->text())
-                window.show_checkout_balance(members.cell(charged_row, 8));
+            MemberFigures& figures = MemberFigures::of(window);
+            const ListView::Batch one_repaint(*window.超级列表框_会员管理_会员列表);
+            const ListView::Batch one_twin_repaint(*window.超级列表框_会员管理_会员列表备用);
+            for (const Reading<Totals>& reading : readings)
+                (figures.*take)(target.listing, reading.card_number, reading.number, reading.totals);
         });
         batch.clear();
         since_hand_over.restart();
@@ -82,28 +71,28 @@ void fill_totals(const WorkerTarget& target, const QStringList& card_numbers, Qu
         if (integer_value(card_number) == 0)
             continue;
         const quint64 number = MemberFigures::start_reading();
-        batch.append({card_number, query(card_number, connection), number});
+        if (const std::optional<Totals> totals = query(card_number, connection))
+            batch.append({card_number, *totals, number});
         if (batch.size() >= batch_size || since_hand_over.elapsed() >= batch_ms)
             hand_over_batch();
     }
     hand_over_batch();
 }
 
-// A recount's figures of one card, read together.
-struct MemberReading {
-    PayTotals pay;
-    CostTotals cost;
-};
-
-// Both statements on the connection, as one reading that the worker's older
-// ones will not overwrite.
-MemberReading read_member_totals(MainWindow& window, const QString& card_number, DbConnection& connection)
+// Both statements of a recount of the card on a connection of its own, as
+// one reading; false, and nothing written, unless both came whole.
+bool read_card_totals(MainWindow& window, const QString& card_number)
 {
-    const quint64 number = MemberFigures::start_reading();
-    MemberReading reading{query_member_pay_totals(card_number, connection),
-                          query_member_cost_totals(card_number, connection)};
-    MemberFigures::of(window).note_recount(card_number, number);
-    return reading;
+    DbConnection connection = open_task_connection();
+    const quint64 reading = MemberFigures::start_reading();
+    const std::optional<PayTotals> pay = query_member_pay_totals(card_number, connection);
+    if (!pay)
+        return false;
+    const std::optional<CostTotals> cost = query_member_cost_totals(card_number, connection);
+    if (!cost)
+        return false;
+    MemberFigures::of(window).take_member_totals(card_number, reading, *pay, *cost);
+    return true;
 }
 
 // Columns 3 to 8 of a visible row into the first twin row with its card
@@ -140,6 +129,7 @@ void install_member_page(MainWindow& window)
 
 void load_member_lists(MainWindow& window)
 {
+    UnsettledChanges::of(window).settle();
     MemberFigures::of(window).new_listing();
     // The twin holds the whole of the last listing: room is made for as
     // many rows and a few more.
@@ -217,12 +207,12 @@ void compute_member_totals(const WorkerTarget& target, const QStringList& card_n
 
 void fill_pay_totals_of_member_list(const WorkerTarget& target, const QStringList& card_numbers)
 {
-    fill_totals<PayTotals>(target, card_numbers, query_member_pay_totals, write_pay_totals);
+    fill_totals<PayTotals>(target, card_numbers, query_member_pay_totals, &MemberFigures::take_pay_totals);
 }
 
 void fill_cost_totals_of_member_list(const WorkerTarget& target, const QStringList& card_numbers)
 {
-    fill_totals<CostTotals>(target, card_numbers, query_member_cost_totals, write_cost_totals);
+    fill_totals<CostTotals>(target, card_numbers, query_member_cost_totals, &MemberFigures::take_cost_totals);
 }
 
 void copy_totals_to_twin_list(MainWindow& window, bool selected_only)
@@ -240,6 +230,9 @@ void copy_totals_to_twin_list(MainWindow& window, bool selected_only)
         copy_row_totals(members, row, twin);
 }
 
+// A recount that does not come whole changes no figure: the row keeps what
+// it showed, and a card that has just been changed keeps its balance
+// unknown.
 void refresh_selected_member_totals(MainWindow& window)
 {
     ListView& members = *window.超级列表框_会员管理_会员列表;
@@ -249,13 +242,8 @@ void refresh_selected_member_totals(MainWindow& window)
     const QString card_number = members.cell(row, 0);
     if (integer_value(card_number) == 0)
         return;
-
-    // Opened once for both statements; when it failed they fail on it too,
-    // and the row shows blank figures with the balance 0.
-    DbConnection connection = open_task_connection();
-    const MemberReading reading = read_member_totals(window, card_number, connection);
-    write_pay_totals(members, row, reading.pay);
-    write_cost_totals(members, row, reading.cost);
+    if (!read_card_totals(window, card_number))
+        return;
     if (!window.外形框_快速消费->isHidden()) { // shown, whichever page is in front
         window.编辑框_快速消费_现有余额->setText(members.cell(row, 8));
         window.open_quick_checkout();
@@ -264,23 +252,13 @@ void refresh_selected_member_totals(MainWindow& window)
 
 void refresh_card_totals(MainWindow& window, const QString& card_number)
 {
-    if (integer_value(card_number) == 0)
-        return;
-    DbConnection connection = open_task_connection();
-    const MemberReading reading = read_member_totals(window, card_number, connection);
-    for (ListView* list : {window.超级列表框_会员管理_会员列表, window.超级列表框_会员管理_会员列表备用}) {
-        const int row = list->first_row_with(0, card_number);
-        if (row >= 0) {
-            write_pay_totals(*list, row, reading.pay);
-            write_cost_totals(*list, row, reading.cost);
-        }
-    }
-    if (window.编辑框_快速消费_卡号->text() == card_number)
-        window.show_checkout_balance(QString::number(balance_of(reading.pay, reading.cost)));
+    if (integer_value(card_number) != 0)
+        read_card_totals(window, card_number);
 }
 
 void recount_member_after_change(MainWindow& window, const QString& card_number)
 {
+    MemberFigures::of(window).note_change(card_number);
     refresh_selected_member_totals(window);
     copy_totals_to_twin_list(window, true);
     const ListView& members = *window.超级列表框_会员管理_会员列表;

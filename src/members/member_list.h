@@ -30,11 +30,13 @@ void refresh_selected_member_totals(MainWindow& window);
 
 // The card's figures read again over a connection of their own and written
 // into its row of both member lists, whether or not a row is chosen; a
-// quick-checkout panel that charges the card is given its new balance.
+// quick-checkout panel that charges the card is given its new balance. A
+// reading that does not come whole changes nothing.
 void refresh_card_totals(MainWindow& window, const QString& card_number);
 
-// After a top-up or a checkout of the card was made or deleted: the member
-// chosen in the member list recounted (refresh_selected_member_totals) and
+// After a top-up or a checkout of the card was made or deleted: what was
+// read of the card before counts no longer (MemberFigures::note_change), the
+// member chosen in the member list is recounted (refresh_selected_member_totals) and
 // the new figures copied into the twin (copy_totals_to_twin_list for the
 // selected row); then, unless the chosen member holds that card, the card's
 // own figures read again everywhere they show (refresh_card_totals).

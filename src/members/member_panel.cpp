@@ -6,6 +6,7 @@
 #include "member_list.h"
 #include "shared_connection.h"
 #include "statement.h"
+#include "unsettled_changes.h"
 
 namespace {
 
@@ -105,8 +106,12 @@ void update_top_up_hint_for_bonus(MainWindow& window)
     update_top_up_hint(window);
 }
 
+// Changes whose fate the server has not told yet are asked about first: a
+// top-up of the panel's card that turns out stored empties the panel, so the
+// same top-up is not booked again.
 void confirm_member_panel(MainWindow& window)
 {
+    UnsettledChanges::of(window).settle();
     const bool new_member = window.编辑框_新增会员_姓名->isEnabled();
     const bool with_amount = integer_value(window.编辑框_新增会员_充值金额->text()) != 0;
     if (new_member && !with_amount)

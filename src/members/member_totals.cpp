@@ -1,22 +1,21 @@
 #include "member_totals.h"
 
-#include "controls.h"
 #include "db_connection.h"
 #include "integer_value.h"
 #include "statement.h"
 
 namespace {
 
-QString figure(qint64 value)
+// The first row of a statement's result; none when the statement failed or
+// its result could not be read whole.
+std::optional<RecordSet> result_of(DbConnection& connection, const Statement& statement)
 {
-    return value == 0 ? QString() : QString::number(value);
-}
-
-// The result of one statement; none when it failed, so that every figure
-// read from it is 0, as is an empty sum.
-RecordSet result_of(DbConnection& connection, const Statement& statement)
-{
-    return connection.execute(statement) ? connection.store_result() : RecordSet();
+    if (!connection.execute(statement))
+        return std::nullopt;
+    RecordSet result = connection.store_result();
+    if (!result.is_held())
+        return std::nullopt;
+    return result;
 }
 
 } // namespace
@@ -27,41 +26,30 @@ RecordSet result_of(DbConnection& connection, const Statement& statement)
 // decimals they come back as plain whole numbers (with their decimal part
 // after the point, which the integer value ignores).
 
-PayTotals query_member_pay_totals(const QString& card_number, DbConnection& connection)
+std::optional<PayTotals> query_member_pay_totals(const QString& card_number, DbConnection& connection)
 {
-    const RecordSet result = result_of(
+    const std::optional<RecordSet> result = result_of(
         connection, Statement("SELECT SUM(CAST(pay_money AS DECIMAL(65,30))) AS pay_money_sum,"
                               "SUM(CAST(pay_total AS DECIMAL(65,30))) AS pay_total_sum,"
                               "COUNT(pay_money) AS pay_count FROM paylist WHERE `pay_del` <> 1 AND user_id = ")
                         .value(card_number));
-    return {result.integer("pay_count"), result.integer("pay_money_sum"), result.integer("pay_total_sum")};
+    if (!result)
+        return std::nullopt;
+    return PayTotals{result->integer("pay_count"), result->integer("pay_money_sum"), result->integer("pay_total_sum")};
 }
 
-CostTotals query_member_cost_totals(const QString& card_number, DbConnection& connection)
+std::optional<CostTotals> query_member_cost_totals(const QString& card_number, DbConnection& connection)
 {
-    const RecordSet result = result_of(
+    const std::optional<RecordSet> result = result_of(
         connection, Statement("SELECT SUM(CAST(cost_money AS DECIMAL(65,30))) AS cost_money_sum,COUNT(cost_money) AS cost_count "
                               "FROM costlist WHERE `cost_del` <> 1 AND user_id = ")
                         .value(card_number));
-    return {result.integer("cost_count"), result.integer("cost_money_sum")};
+    if (!result)
+        return std::nullopt;
+    return CostTotals{result->integer("cost_count"), result->integer("cost_money_sum")};
 }
 
 qint64 balance_of(const PayTotals& pay, const CostTotals& cost)
 {
     return saturating_difference(pay.pay_total_sum, cost.cost_money_sum);
-}
-
-void write_pay_totals(ListView& list, int row, const PayTotals& totals)
-{
-    list.set_cell(row, 3, figure(totals.pay_count));
-    list.set_cell(row, 4, figure(totals.pay_money_sum));
-    list.set_cell(row, 5, figure(totals.pay_total_sum));
-}
-
-void write_cost_totals(ListView& list, int row, const CostTotals& totals)
-{
-    list.set_cell(row, 6, figure(totals.cost_count));
-    list.set_cell(row, 7, figure(totals.cost_money_sum));
-    list.set_cell(row, 8,
-                  QString::number(saturating_difference(integer_value(list.cell(row, 5)), integer_value(list.cell(row, 7)))));
 }

@@ -2,8 +2,9 @@
 
 #include <QString>
 
+#include <optional>
+
 class DbConnection;
-class ListView;
 
 // What a member topped up and consumed, from the live rows.
 struct PayTotals {
@@ -18,15 +19,10 @@ struct CostTotals {
 };
 
 // One statement each on the given connection, which they neither open nor
-// close; all figures 0 when the statement fails.
-PayTotals query_member_pay_totals(const QString& card_number, DbConnection& connection);
-CostTotals query_member_cost_totals(const QString& card_number, DbConnection& connection);
+// close. A statement that fails reads nothing: its figures are unknown, not
+// 0 (a member without live rows reads as 0).
+std::optional<PayTotals> query_member_pay_totals(const QString& card_number, DbConnection& connection);
+std::optional<CostTotals> query_member_cost_totals(const QString& card_number, DbConnection& connection);
 
 // The card balance: the top-up total less the consumption.
 qint64 balance_of(const PayTotals& pay, const CostTotals& cost);
-
-// Columns 3 to 5, or 6 to 8 with the balance, of a member-list row. Counts
-// and sums of 0 are written as empty cells; the balance always, as column 5
-// minus column 7.
-void write_pay_totals(ListView& list, int row, const PayTotals& totals);
-void write_cost_totals(ListView& list, int row, const CostTotals& totals);

@@ -1,5 +1,6 @@
 #include "record_deletions.h"
 
+#include "member_figures.h"
 #include "member_list.h"
 #include "pay_page.h"
 
@@ -20,6 +21,7 @@ const AdminDeletionKind member_deletion{
     .name_column = 1,
     .card_column = 0,
     .update = soft_deletion<"userlist", "user_del", "user_notes", "user_id">,
+    .state = soft_deletion_state<"userlist", "user_del", "user_notes", "user_id">,
     .action_text = QStringLiteral("删除了本用户"),
     .success_notice = QStringLiteral("删除用户成功，用户ID为：%1、用户姓名为：%2"),
     .after_actions = {reset_member_search},
@@ -30,11 +32,15 @@ void delete_selected_member(MainWindow& window, int code) { run_admin_deletion(w
 // Delete on 超级列表框_会员充值_充值列表, whose 充值ID stands out of sight in column 0.
 const AdminDeletionKind pay_deletion =
     record_deletion(&MainWindow::充值管理, soft_deletion<"paylist", "pay_del", "pay_notes", "pay_id">,
+                    soft_deletion_state<"paylist", "pay_del", "pay_notes", "pay_id">,
                     QStringLiteral("删除了本条充值记录"), QStringLiteral("删除充值记录成功，ID为：%1、用户姓名为：%2"),
                     rerun_pay_query);
 void delete_selected_pay_record(MainWindow& window, int code) { run_admin_deletion(window, pay_deletion, code); }
 
-AdminDeletionKind record_deletion(RecordPage MainWindow::*page, DeletionStatement update, const QString& action_text,
+// A record whose deletion the server has not confirmed leaves its card's
+// balance unknown; once the server tells it stands, the card is read again.
+AdminDeletionKind record_deletion(RecordPage MainWindow::*page, DeletionStatement update,
+                                  DeletionStateStatement state, const QString& action_text,
                                   const QString& success_notice, AfterAction rerun_query)
 {
     return {
@@ -42,9 +48,14 @@ AdminDeletionKind record_deletion(RecordPage MainWindow::*page, DeletionStatemen
         .name_column = 2,
         .card_column = 1,
         .update = update,
+        .state = state,
         .action_text = action_text,
         .success_notice = success_notice,
         .after_actions = {rerun_query},
         .after_card = recount_member_after_change,
+        .when_unknown = [](MainWindow& window, const QString& card_number) {
+            MemberFigures::of(window).note_change(card_number);
+        },
+        .when_not_deleted = refresh_card_totals,
     };
 }

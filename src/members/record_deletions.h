@@ -14,5 +14,6 @@ void close_panels_of_member(MainWindow& window, const QString& card_number);
 // in the page list's column 0, the card number in its column 1 and the
 // member's name in its column 2; after the UPDATE the page's rerun_query,
 // then recount_member_after_change for the record's card.
-AdminDeletionKind record_deletion(RecordPage MainWindow::*page, DeletionStatement update, const QString& action_text,
+AdminDeletionKind record_deletion(RecordPage MainWindow::*page, DeletionStatement update,
+                                  DeletionStateStatement state, const QString& action_text,
                                   const QString& success_notice, AfterAction rerun_query);

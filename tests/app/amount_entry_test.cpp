@@ -149,10 +149,14 @@ private slots:
         type(amount_box.name, typed);
         QCOMPARE(control_as<QLineEdit>(window_.get(), amount_box.name)->text(), kept);
 
+        // A top-up and a checkout are booked as the numbers the program
+        // reckoned with, a price as the operator typed it.
         store(amount_box.name);
-        QCOMPARE(query_value(amount_box.newest_row(), amount_box.column), kept);
+        const bool booked = amount_box.column != std::string_view("xm_money");
+        QCOMPARE(query_value(amount_box.newest_row(), amount_box.column),
+                 booked ? QString::number(integer_value(kept)) : kept);
         QCOMPARE(query_value(amount_box.newest_row(), "read_by_server"), QString::number(integer_value(kept)));
-        if (amount_box.column != std::string_view("xm_money")) {
+        if (booked) {
             const ListView* members = w().超级列表框_会员管理_会员列表;
             QCOMPARE(members->row_texts(0).mid(3), member_figures_on_server("1"));
             QCOMPARE(w().超级列表框_会员管理_会员列表备用->row_texts(0), members->row_texts(0));

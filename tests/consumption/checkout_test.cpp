@@ -76,7 +76,8 @@ private slots:
         QTest::newRow("one pick") << QStringList{"足浴[30]"} << "" << true << "足浴" << "30";
         QTest::newRow("one pick, total typed over") << QStringList{"足浴[30]"} << "25" << true << "足浴" << "25";
         QTest::newRow("two picks") << QStringList{"足浴[30]", "足浴[30]"} << "" << false << "2个项目" << "60";
-        QTest::newRow("typed total, no pick") << QStringList{} << "030" << false << "0个项目" << "030";
+        // What is charged is the number the panel checked, as a plain whole number.
+        QTest::newRow("typed total, no pick") << QStringList{} << "030" << false << "0个项目" << "30";
     }
 
     void checkout_writes_one_row()

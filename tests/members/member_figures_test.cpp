@@ -180,22 +180,26 @@ private slots:
         verify_figures_agree_with_the_server();
     }
 
-    // A checkout panel opened on a row whose figures had not come yet
-    // refuses what it cannot tell is covered, then guards the balance that
-    // came.
-    void a_panel_opened_before_the_figures_came_takes_them()
+    // A checkout panel opened on a row whose figures had not come yet reads
+    // the card's figures itself, into the panel and the card's rows, and
+    // the worker's older readings arriving afterwards change nothing.
+    void a_panel_opened_before_the_figures_came_reads_them()
     {
         open_member_page_with_totals_held();
+        add_cost_row("1", "10"); // after the worker read the card
+        BalloonRecorder balloons;
         open_checkout_for(w(), row_of("1"));
-        QCOMPARE(w().编辑框_快速消费_现有余额->text(), QString());
+        QCOMPARE(w().编辑框_快速消费_现有余额->text(), "90");
+        QCOMPARE(members()->row_texts(row_of("1")).mid(3), member_figures_on_server("1"));
         pick_item(w(), "足浴[60]");
-        QCOMPARE(checkout_state(w()), CheckoutState{});
+        QCOMPARE(checkout_state(w()), (CheckoutState{{"足浴[60]"}, "60", "1", "30"}));
+        QVERIFY(balloons.balloons().isEmpty());
 
         apply_held_routines();
         hold_window_thread_queue(false);
-        QCOMPARE(w().编辑框_快速消费_现有余额->text(), "100");
-        pick_item(w(), "足浴[60]");
-        QCOMPARE(checkout_state(w()), (CheckoutState{{"足浴[60]"}, "60", "1", "40"}));
+        QCOMPARE(w().编辑框_快速消费_现有余额->text(), "90");
+        QCOMPARE(checkout_state(w()), (CheckoutState{{"足浴[60]"}, "60", "1", "30"}));
+        verify_figures_agree_with_the_server();
     }
 
     // Sums of a text column beyond 2^53 and from 10^15 on, where reading

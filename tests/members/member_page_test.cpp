@@ -102,9 +102,8 @@ private slots:
     }
 
     // While the worker is held up, a search shows other rows: the figures
-    // that arrive land in the rows of the members they belong to, results
-    // for members no longer shown are dropped, and at its end the twin gets
-    // the figures of the rows then shown.
+    // that arrive land in the rows of the members they belong to, in the
+    // search's rows and in the twin alike, also for members no longer shown.
     void figures_find_their_members_in_a_search_result()
     {
         add_member_row("1", "张三", "13800001111");
@@ -128,10 +127,12 @@ private slots:
         QCOMPARE(row(members, 0), QStringList({"1", "张三", "13800001111", "1", "10", "10", "", "", "10"}));
         QCOMPARE(row(members, 1), QStringList({"3", "赵森", "13800138000", "1", "30", "35", "1", "7", "28"}));
         const ListView* twin = window->超级列表框_会员管理_会员列表备用;
-        QCOMPARE(column_texts(twin, 8), QStringList({"10", "", "28"}));
+        QCOMPARE(column_texts(twin, 8), QStringList({"10", "20", "28"}));
     }
 
-    void recount_changes_the_chosen_row_only()
+    // The recount reads the chosen member's card into its rows of both
+    // lists; other cards keep what they showed.
+    void recount_changes_the_chosen_member_only()
     {
         add_member_row("1", "张三", "13800001111");
         add_member_row("2", "李四", "13912345678");
@@ -148,7 +149,7 @@ private slots:
         refresh_selected_member_totals(*window);
         QCOMPARE(row(members, 1), QStringList({"2", "李四", "13912345678", "1", "100", "150", "1", "35", "115"}));
         QCOMPARE(members->cell(0, 8), QStringLiteral("0"));
-        QCOMPARE(window->超级列表框_会员管理_会员列表备用->cell(1, 8), QStringLiteral("0"));
+        QCOMPARE(row(window->超级列表框_会员管理_会员列表备用, 1), row(members, 1));
         copy_totals_to_twin_list(*window, true);
         QCOMPARE(row(window->超级列表框_会员管理_会员列表备用, 1), row(members, 1));
         QCOMPARE(window->超级列表框_会员管理_会员列表备用->cell(0, 8), QStringLiteral("0"));
@@ -247,7 +248,8 @@ private slots:
         QCOMPARE(row(window->超级列表框_会员管理_会员列表, 0), expected);
     }
 
-    void recount_without_a_connection_shows_blank_figures()
+    // A reading that failed is unknown, not 0: the row keeps its figures.
+    void recount_without_a_connection_changes_nothing()
     {
         add_member_row("1", "张三", "13800001111");
         add_pay_row("1", "100", "");
@@ -257,7 +259,7 @@ private slots:
         use_unreachable_server();
         refresh_selected_member_totals(*window);
         set_connection_settings(test_server_settings());
-        QCOMPARE(row(members, 0), QStringList({"1", "张三", "13800001111", "", "", "", "", "", "0"}));
+        QCOMPARE(row(members, 0), QStringList({"1", "张三", "13800001111", "1", "100", "100", "", "", "100"}));
     }
 
     void chosen_row_reopens_the_shown_checkout_panel()
