@@ -1,0 +1,205 @@
+#include "booking.h"
+#include "card_lock.h"
+#include "checkout.h"
+#include "checkout_driver.h"
+#include "db_connection.h"
+#include "gui_test.h"
+#include "notices.h"
+#include "test_database.h"
+#include "window_fixture.h"
+
+#include <QCursor>
+#include <QtTest>
+
+#include <atomic>
+#include <latch>
+#include <thread>
+#include <vector>
+
+// "确定结账" charges a card only what the server's balance of the card
+// covers at that moment, whatever the panel showed: another counter may
+// have charged the card meanwhile, or be charging it at the same moment.
+// The bookings of all counters on one card take their turns, on tables of
+// either engine a shop's database may have.
+namespace {
+
+// A checkout of 60 for 张三's card, as another counter books it on a
+// connection of its own.
+CostRecord checkout_at_another_counter()
+{
+    CostRecord record;
+    record.cost_notes = QStringLiteral("{1}足浴[60]");
+    record.cost_money = QStringLiteral("60");
+    record.cost_del = QStringLiteral("0");
+    record.cost_date = QStringLiteral("2026-12-15 10:00:00");
+    record.xm_id = QStringLiteral("1");
+    record.xm_name = QStringLiteral("足浴");
+    record.xm_money = record.cost_money;
+    record.user_id = QStringLiteral("1");
+    record.user_name = QStringLiteral("张三");
+    record.boss_id = QStringLiteral("9");
+    record.boss_name = QStringLiteral("别的柜台");
+    return record;
+}
+
+qint64 balance_on_server()
+{
+    return member_figures_on_server("1").last().toLongLong();
+}
+
+int checkouts_of_zhang_san()
+{
+    return query_value(Statement("SELECT COUNT(*) AS n FROM costlist WHERE user_id = 1 AND cost_del <> 1"), "n").toInt();
+}
+
+void use_engine(const QByteArray& engine)
+{
+    const bool myisam = engine == "MyISAM";
+    const bool changed = myisam ? run_sql(Statement("ALTER TABLE paylist ENGINE=MyISAM"))
+                                      && run_sql(Statement("ALTER TABLE costlist ENGINE=MyISAM"))
+                                : run_sql(Statement("ALTER TABLE paylist ENGINE=InnoDB"))
+                                      && run_sql(Statement("ALTER TABLE costlist ENGINE=InnoDB"));
+    if (!changed)
+        qFatal("could not change the tables' engine");
+}
+
+void add_engine_rows()
+{
+    QTest::addColumn<QByteArray>("engine");
+    QTest::newRow("InnoDB") << QByteArray("InnoDB");
+    QTest::newRow("MyISAM") << QByteArray("MyISAM");
+}
+
+} // namespace
+
+class BalanceGuardTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<MainWindow> window_;
+
+    MainWindow& w() { return *window_; }
+    ListView* members() { return w().超级列表框_会员管理_会员列表; }
+
+    // 张三's checkout panel, showing the balance of 100, with 足浴[60] picked.
+    void pick_foot_bath_for_zhang_san()
+    {
+        window_ = open_member_page();
+        open_checkout_for(w(), members()->first_row_with(0, "1"));
+        QCOMPARE(w().编辑框_快速消费_现有余额->text(), "100");
+        pick_item(w(), "足浴[60]");
+        QCOMPARE(checkout_state(w()), (CheckoutState{{"足浴[60]"}, "60", "1", "40"}));
+    }
+
+    void verify_figures_as_on_server()
+    {
+        const QStringList figures = member_figures_on_server("1");
+        QCOMPARE(members()->row_texts(members()->first_row_with(0, "1")).mid(3), figures);
+        const ListView* twin = w().超级列表框_会员管理_会员列表备用;
+        QCOMPARE(twin->row_texts(twin->first_row_with(0, "1")).mid(3), figures);
+        QCOMPARE(w().编辑框_快速消费_现有余额->text(), figures.last());
+    }
+
+private slots:
+    void initTestCase() { prepare_window_tests(); }
+
+    void init()
+    {
+        use_test_server();
+        add_member_row("1", "张三", "13800001111");
+        add_pay_row("1", "100", "");
+        add_item_row("足浴", "60");
+    }
+
+    void cleanup()
+    {
+        window_.reset();
+        use_engine("InnoDB");
+    }
+
+    // Another counter charged 80 while the panel still showed 100: the
+    // checkout of 60 books nothing, says the balance is short, and shows
+    // the card's figures as they now are, its checkout begun anew.
+    void a_charge_at_another_counter_meanwhile_is_seen()
+    {
+        pick_foot_bath_for_zhang_san();
+        add_cost_row("1", "80");
+        click(window_.get(), "按钮_快速消费_确定结账");
+
+        QCOMPARE(checkouts_of_zhang_san(), 1);
+        QCOMPARE(balance_on_server(), qint64(20));
+        QCOMPARE(balloon_on_screen(window_.get()), balloon_at(QCursor::pos(), "余额不足，不能消费"));
+        verify_figures_as_on_server();
+        QCOMPARE(checkout_state(w()), CheckoutState{});
+    }
+
+    // Another counter holds the card's turn and charges 80 while this one
+    // presses "确定结账": this counter waits for the turn, then reads the
+    // balance left (20) and books nothing.
+    void a_counter_waits_for_the_cards_turn_data() { add_engine_rows(); }
+
+    void a_counter_waits_for_the_cards_turn()
+    {
+        QFETCH(QByteArray, engine);
+        use_engine(engine);
+        pick_foot_bath_for_zhang_san();
+
+        std::atomic<bool> turn_taken{false};
+        std::thread other_counter([&turn_taken] {
+            DbConnection connection = DbConnection::connect(test_server_settings());
+            const CardLock turn(connection, "1", 10);
+            turn_taken = turn.is_held();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            connection.execute(Statement("INSERT INTO costlist(cost_money,cost_del,cost_date,xm_money,user_id,boss_id) "
+                                         "VALUES ('80','0','2026-12-15 10:00:00','80','1','9')"));
+        });
+        QTRY_VERIFY(turn_taken);
+        click(window_.get(), "按钮_快速消费_确定结账");
+        other_counter.join();
+
+        QCOMPARE(checkouts_of_zhang_san(), 1);
+        QCOMPARE(balance_on_server(), qint64(20));
+        QCOMPARE(balloon_on_screen(window_.get()), balloon_at(QCursor::pos(), "余额不足，不能消费"));
+        verify_figures_as_on_server();
+    }
+
+    // Several counters and this one charge 60 of the card's 100 at the same
+    // moment: one of them books it, and the card never goes below 0.
+    void counters_charging_at_once_book_one_checkout_data() { add_engine_rows(); }
+
+    void counters_charging_at_once_book_one_checkout()
+    {
+        QFETCH(QByteArray, engine);
+        use_engine(engine);
+        pick_foot_bath_for_zhang_san();
+
+        constexpr int other_counters = 6;
+        std::latch start(other_counters + 1);
+        std::atomic<int> booked{0};
+        std::vector<std::thread> counters;
+        for (int i = 0; i < other_counters; ++i) {
+            counters.emplace_back([&] {
+                DbConnection connection = DbConnection::connect(test_server_settings());
+                const Booking booking = cost_booking(checkout_at_another_counter());
+                start.arrive_and_wait();
+                if (book(connection, booking).outcome == BookingResult::Outcome::Booked)
+                    ++booked;
+            });
+        }
+        start.arrive_and_wait();
+        BalloonRecorder balloons;
+        click(window_.get(), "按钮_快速消费_确定结账");
+        for (std::thread& counter : counters)
+            counter.join();
+
+        const bool this_counter_booked = balloons.last().text == u"操作成功";
+        QCOMPARE(booked + (this_counter_booked ? 1 : 0), 1);
+        QCOMPARE(checkouts_of_zhang_san(), 1);
+        QCOMPARE(balance_on_server(), qint64(40));
+        if (!this_counter_booked)
+            QCOMPARE(balloons.last().text, "余额不足，不能消费");
+        verify_figures_as_on_server();
+    }
+};
+
+QTEST_MAIN(BalanceGuardTest)
+#include "balance_guard_test.moc"
