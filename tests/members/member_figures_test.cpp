@@ -1,5 +1,7 @@
 #include "checkout_driver.h"
 #include "gui_test.h"
+#include "line_relay.h"
+#include "shared_connection.h"
 #include "notices.h"
 #include "test_database.h"
 #include "window_fixture.h"
@@ -54,6 +56,35 @@ class MemberFiguresTest : public QObject {
 
     int row_of(const QString& card) { return members()->first_row_with(0, card); }
 
+    // Every row the search shows holds what its twin row holds: the
+    // figures that have arrived, whenever the search was typed.
+    void verify_search_shows_what_has_arrived()
+    {
+        for (int row = 0; row < members()->row_count(); ++row)
+            QCOMPARE(members()->row_texts(row), twin()->row_texts(twin()->first_row_with(0, members()->cell(row, 0))));
+    }
+
+    // The card's row shows the server's figures, or none yet with its
+    // balance blank.
+    void verify_figures_known_or_blank(const QString& card)
+    {
+        const QStringList shown = members()->row_texts(row_of(card)).mid(3);
+        if (!shown.last().isEmpty())
+            QCOMPARE(shown, member_figures_on_server(card));
+    }
+
+    // The operator's search: the box emptied, then the text typed.
+    void search(const QString& text) { type_into(window_.get(), "编辑框_会员管理_搜索", text); }
+
+    // The program's connections pass a relay from now on.
+    std::unique_ptr<LineRelay> relay_program_connections()
+    {
+        auto relay = std::make_unique<LineRelay>();
+        set_connection_settings(relay->settings());
+        reset_shared_connection();
+        return relay;
+    }
+
     static int cost_rows() { return query_value(Statement("SELECT COUNT(*) AS n FROM costlist"), "n").toInt(); }
 
 private slots:
@@ -76,6 +107,8 @@ private slots:
     {
         hold_window_thread_queue(false);
         window_.reset();
+        set_connection_settings(test_server_settings());
+        reset_shared_connection();
     }
 
     // With a search shown no member row is chosen, so the recount of the
@@ -199,6 +232,174 @@ private slots:
         hold_window_thread_queue(false);
         QCOMPARE(w().编辑框_快速消费_现有余额->text(), "90");
         QCOMPARE(checkout_state(w()), (CheckoutState{{"足浴[60]"}, "60", "1", "30"}));
+        verify_figures_agree_with_the_server();
+    }
+
+    // The operator searches while the worker's results come in steps: the
+    // top-ups first, then the consumption. Each search shows what has
+    // arrived for its rows, and once the consumption is in, 王芳's row is
+    // the server's, however the search was typed; so is the balance the
+    // checkout panel guards.
+    void a_search_typed_while_the_totals_come_shows_what_has_arrived()
+    {
+        open_member_page_with_totals_held();
+        const std::size_t results = held_routine_count(); // the keys, top-ups, consumption, the copy
+        QCOMPARE(results, std::size_t(4));
+        for (std::size_t step = 0; step < results; ++step) {
+            apply_held_routines(1);
+            for (const QString& text : {QStringLiteral("wf"), QStringLiteral("1368"), QStringLiteral("1")}) {
+                search(text);
+                QVERIFY(members()->row_count() > 0);
+                verify_search_shows_what_has_arrived();
+                for (const QString& card : {"1", "2", "3"})
+                    if (row_of(card) >= 0)
+                        verify_figures_known_or_blank(card);
+            }
+        }
+        search("wf");
+        QCOMPARE(members()->row_texts(0).mid(3), member_figures_on_server("3"));
+        open_checkout_for(w(), 0);
+        QCOMPARE(w().编辑框_快速消费_现有余额->text(), "180");
+        search("");
+        click(window_.get(), "按钮_会员管理"); // the whole list again, its figures read anew
+        hold_window_thread_queue(false);
+        wait_for_member_totals(w());
+        verify_figures_agree_with_the_server();
+    }
+
+    // The line breaks at the worker's first consumption statement: no
+    // member's consumption is known, and no balance is shown or guarded as
+    // the top-up total; a checkout panel opened on a member reads the card.
+    void a_worker_whose_consumption_statement_fails_shows_no_balance()
+    {
+        window_ = open_logged_in_window();
+        const auto relay = relay_program_connections();
+        relay->break_at("FROM costlist WHERE", LineRelay::Break::BeforeStatement);
+        click(window_.get(), "按钮_会员管理");
+        QTRY_COMPARE(running_worker_count(), std::size_t(0));
+        QTRY_COMPARE(twin()->cell(twin()->first_row_with(0, "3"), 5), "200"); // the top-ups are in
+        QCOMPARE(relay->breaks(), 1);
+        for (ListView* list : {members(), twin()}) {
+            for (int row = 0; row < list->row_count(); ++row) {
+                const QStringList figures = member_figures_on_server(list->cell(row, 0));
+                QCOMPARE(list->row_texts(row).mid(3), figures.mid(0, 3) + QStringList(3));
+            }
+        }
+
+        BalloonRecorder balloons;
+        open_checkout_for(w(), row_of("3"));
+        QCOMPARE(w().编辑框_快速消费_现有余额->text(), "180");
+        QCOMPARE(members()->row_texts(row_of("3")).mid(3), member_figures_on_server("3"));
+        pick_item(w(), "足浴[60]");
+        QCOMPARE(checkout_state(w()), (CheckoutState{{"足浴[60]"}, "60", "1", "120"}));
+        QVERIFY(balloons.balloons().isEmpty());
+    }
+
+    // The line breaks at the recount's consumption statement after a
+    // checkout: the card's balance shows blank, in both lists and the
+    // panel, which refuses what it cannot tell is covered, until a whole
+    // reading comes; the server's balance never goes below 0.
+    void a_recount_whose_consumption_statement_fails_leaves_the_balance_unknown()
+    {
+        window_ = open_member_page();
+        const auto relay = relay_program_connections();
+        open_checkout_for(w(), row_of("1"));
+        pick_item(w(), "足浴[60]");
+        // The checkout's own look at the balance passes; the recount's breaks.
+        relay->break_at("FROM costlist WHERE", LineRelay::Break::BeforeStatement, 1);
+        click(window_.get(), "按钮_快速消费_确定结账");
+        QCOMPARE(relay->breaks(), 1);
+        QCOMPARE(member_figures_on_server("1").last(), "40");
+        QCOMPARE(members()->cell(row_of("1"), 8), QString());
+        QCOMPARE(twin()->cell(twin()->first_row_with(0, "1"), 8), QString());
+        QCOMPARE(w().编辑框_快速消费_现有余额->text(), QString());
+        QCOMPARE(checkout_state(w()), CheckoutState{});
+
+        BalloonRecorder balloons;
+        pick_item(w(), "足浴[60]");
+        QCOMPARE(checkout_state(w()), CheckoutState{});
+        QCOMPARE(balloons.last().text, "余额不足，不能消费");
+        type_into(window_.get(), "编辑框_快速消费_消费总金额", "40");
+        click(window_.get(), "按钮_快速消费_确定结账");
+        QCOMPARE(member_figures_on_server("1").last(), "40");
+
+        // "清空" refills the panel for the chosen member, reading the card.
+        click(window_.get(), "按钮_快速消费_清空");
+        QCOMPARE(w().编辑框_快速消费_现有余额->text(), "40");
+        QCOMPARE(members()->row_texts(row_of("1")).mid(3), member_figures_on_server("1"));
+        QCOMPARE(twin()->row_texts(twin()->first_row_with(0, "1")).mid(3), member_figures_on_server("1"));
+    }
+
+    // The member lists are reloaded while the checkout panel holds a pick.
+    // As the figures come anew, the panel keeps its balance and its one
+    // checkout, and says nothing; where another counter has charged the
+    // card meanwhile, a checkout the balance no longer covers starts anew
+    // with the warning. What is then booked agrees in count, notes and money.
+    void a_reload_with_the_checkout_panel_open_data()
+    {
+        QTest::addColumn<bool>("charged_elsewhere");
+        QTest::newRow("card unchanged") << false;
+        QTest::newRow("card charged at another counter") << true;
+    }
+
+    void a_reload_with_the_checkout_panel_open()
+    {
+        QFETCH(bool, charged_elsewhere);
+        const QString pedicure_id = add_item_row("修脚", "30");
+        window_ = open_member_page();
+        open_checkout_for(w(), row_of("1"));
+        pick_item(w(), "足浴[60]");
+        const CheckoutState one_pick{{"足浴[60]"}, "60", "1", "40"};
+        QCOMPARE(checkout_state(w()), one_pick);
+        if (charged_elsewhere)
+            add_cost_row("1", "50");
+
+        BalloonRecorder balloons;
+        hold_window_thread_queue(true);
+        click(window_.get(), "按钮_会员管理_搜索");
+        QTRY_COMPARE(running_worker_count(), std::size_t(0));
+        while (held_routine_count() > 0) {
+            QCOMPARE(w().编辑框_快速消费_现有余额->text(), row_of("1") >= 0 && !members()->cell(row_of("1"), 8).isEmpty()
+                                                             ? members()->cell(row_of("1"), 8)
+                                                             : QStringLiteral("100"));
+            if (w().编辑框_快速消费_现有余额->text() == u"100") {
+                QCOMPARE(checkout_state(w()), one_pick);
+                QVERIFY(balloons.balloons().isEmpty());
+            }
+            apply_held_routines(1);
+        }
+        hold_window_thread_queue(false);
+
+        const QString balance = charged_elsewhere ? "50" : "100";
+        QCOMPARE(w().编辑框_快速消费_现有余额->text(), balance);
+        if (charged_elsewhere) {
+            QCOMPARE(checkout_state(w()), CheckoutState{});
+            QCOMPARE(balloons.balloons().size(), 1);
+            QCOMPARE(balloon_on_screen(window_.get()),
+                     balloon_at({w().x() + 900, w().y() + 360}, "余额不足，不能消费"));
+        } else {
+            QCOMPARE(checkout_state(w()), one_pick);
+            QVERIFY(balloons.balloons().isEmpty());
+        }
+
+        pick_item(w(), "修脚[30]");
+        click(window_.get(), "按钮_快速消费_确定结账");
+        const Statement newest("SELECT * FROM costlist WHERE user_id = 1 ORDER BY cost_id DESC LIMIT 1");
+        const QString foot_bath_id = query_value(Statement("SELECT xm_id FROM xmlist WHERE xm_name = '足浴'"), "xm_id");
+        if (charged_elsewhere) {
+            QCOMPARE(query_value(newest, "cost_money"), "30");
+            QCOMPARE(query_value(newest, "xm_name"), "修脚");
+            QCOMPARE(query_value(newest, "xm_id"), pedicure_id);
+            QCOMPARE(query_value(newest, "cost_notes"), "{" + pedicure_id + "}修脚[30]");
+        } else {
+            QCOMPARE(query_value(newest, "cost_money"), "90");
+            QCOMPARE(query_value(newest, "xm_name"), "2个项目");
+            QCOMPARE(query_value(newest, "xm_id"), QString());
+            QCOMPARE(query_value(newest, "cost_notes"),
+                     "{" + foot_bath_id + "}足浴[60]\r\n{" + pedicure_id + "}修脚[30]");
+        }
+        QCOMPARE(member_figures_on_server("1").last(), charged_elsewhere ? "20" : "10");
+        QCOMPARE(w().编辑框_快速消费_现有余额->text(), member_figures_on_server("1").last());
         verify_figures_agree_with_the_server();
     }
 
