@@ -3,9 +3,12 @@
 #include "dialogs.h"
 #include "gui_test.h"
 #include "integer_value.h"
+#include "notices.h"
 #include "test_database.h"
 #include "window_fixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QtTest>
 
 #include <iterator>
@@ -126,6 +129,64 @@ private slots:
     }
 
     void cleanup() { window_.reset(); }
+
+    // The checkout total after the program wrote a text the box's own
+    // check refuses: a sum of picks below 0 or beyond nine digits, a
+    // balance below 0 set back into it. No edit of the operator's passes
+    // the check then, pasted or typed, and nothing is charged for such a
+    // total; the card's balance stays the server's.
+    void the_total_after_a_text_its_check_refuses_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QStringList>("picks");
+        QTest::addColumn<QString>("typed_first");
+        QTest::addColumn<QString>("held");
+        QTest::newRow("a discount picked alone") << "1" << QStringList{"优惠[-10]"} << "" << "-10";
+        QTest::newRow("two picks of nine digits")
+            << "1" << QStringList{"贵宾[999999999]", "贵宾[999999999]"} << "" << "1999999998";
+        QTest::newRow("a balance below 0 set back") << "2" << QStringList{} << "5" << "-58";
+    }
+
+    void the_total_after_a_text_its_check_refuses()
+    {
+        QFETCH(QString, card);
+        QFETCH(QStringList, picks);
+        QFETCH(QString, typed_first);
+        QFETCH(QString, held);
+        add_pay_row("1", "999999999", "");
+        add_member_row("2", "李四", "13912345678");
+        add_pay_row("2", "100", "");
+        add_cost_row("2", "158");
+        add_item_row("优惠", "-10");
+        add_item_row("贵宾", "999999999");
+        window_ = open_member_page();
+        open_checkout_for(w(), w().超级列表框_会员管理_会员列表->first_row_with(0, card));
+        for (const QString& pick : picks)
+            pick_item(w(), pick);
+        if (!typed_first.isEmpty())
+            type("编辑框_快速消费_消费总金额", typed_first);
+        EditBox* total = w().编辑框_快速消费_消费总金额;
+        QCOMPARE(total->text(), held);
+
+        for (const QString& pasted : {QStringLiteral("1e3"), QStringLiteral("5.5e9")}) {
+            QGuiApplication::clipboard()->setText(pasted);
+            total->setFocus();
+            QTest::keyClick(total, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(total, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(total->text(), held);
+        }
+        total->setFocus();
+        QTest::keyClick(total, Qt::Key_End);
+        QTest::keyClicks(total, "1e3");
+        QCOMPARE(total->text(), held);
+
+        const QStringList figures = member_figures_on_server(card);
+        BalloonRecorder balloons;
+        click(window_.get(), "按钮_快速消费_确定结账");
+        QCOMPARE(member_figures_on_server(card), figures);
+        QVERIFY(balloons.balloons().isEmpty());
+        QCOMPARE(total->text(), held);
+    }
 
     void every_amount_box_takes_a_plain_whole_number_data()
     {
