@@ -12,6 +12,7 @@
 #include "text_codec.h"
 #include "window_fixture.h"
 #include "window_probes.h"
+#include "workers.h"
 
 #include <QHash>
 #include <QtTest>
@@ -113,10 +114,14 @@ Measures program(int)
     });
     const int listed = list->row_count();
 
-    // The twin changes only by the copy at the worker's end.
+    // The worker reads the cards in the order of the list, the consumption
+    // last: its last figure is the balance of the twin's last row.
+    const int last_row = twin->row_count() - 1;
     measures["totals"] = ms_until_signal(since_worker_start, twin->model(), &QAbstractItemModel::dataChanged,
-                                         [] { return true; })
+                                         [&] { return !twin->cell(last_row, 8).isEmpty(); })
         / 1000;
+    run_event_loop_until([] { return running_worker_count() == 0; }, 60 * 1000);
+    run_until_idle(); // the copy into the twin at the worker's end
     const QList<double> hand_overs = application().take_hand_over_times();
     check(!hand_overs.isEmpty(), "no results were handed over");
     measures["twin_copy"] = hand_overs.last();

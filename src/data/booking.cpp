@@ -14,18 +14,44 @@ constexpr unsigned lock_wait_seconds = 10;
 // lock, before it looks whether the lost connection still holds it.
 constexpr unsigned lost_lock_wait_seconds = 1;
 
-// Takes the card's lock after a lost reply. Where the connection whose reply
-// was lost still holds it, the server has not noticed the line break yet;
-// that connection is ended, which releases the lock once its statement has
-// finished.
-void take_card_lock_after_loss(std::optional<CardLock>& lock, DbConnection& connection, const QString& card_number,
-                               unsigned long lost_connection)
+void end_connection(DbConnection& connection, unsigned long id)
 {
-    lock.emplace(connection, card_number, lost_lock_wait_seconds);
+    connection.execute(Statement("KILL CONNECTION ").value(QString::number(id)));
+}
+
+// The connection that holds the card's lock, where it has sat idle for at
+// least that long: a counter whose line broke in the middle of a booking,
+// which the server keeps until it notices. A booking holds the lock for the
+// few statements it sends, never idle for seconds. 0 when there is none.
+unsigned long stale_holder(DbConnection& connection, const QString& card_number, unsigned idle_seconds)
+{
+    const unsigned long holder = CardLock::holder(connection, card_number);
+    if (holder == 0
+        || !connection.execute(Statement("SELECT COMMAND AS command, TIME AS idle FROM information_schema.PROCESSLIST "
+                                         "WHERE ID = ")
+                                   .value(QString::number(holder))))
+        return 0;
+    const RecordSet process = connection.store_result();
+    const bool idle = process.text("command") == u"Sleep" && process.integer("idle") >= idle_seconds;
+    return idle ? holder : 0;
+}
+
+// Takes the card's lock, waiting at most wait_seconds for it, then once more
+// after ending the connection that holds it where that one is stale or is
+// the one whose reply was lost (the server has not noticed the line break
+// yet; ended, it releases the lock once its statement has finished).
+void take_card_lock(std::optional<CardLock>& lock, DbConnection& connection, const QString& card_number,
+                    unsigned wait_seconds, unsigned long lost_connection = 0)
+{
+    lock.emplace(connection, card_number, wait_seconds);
     if (lock->is_held())
         return;
-    if (lost_connection != 0 && CardLock::holder(connection, card_number) == lost_connection)
-        connection.execute(Statement("KILL CONNECTION ").value(QString::number(lost_connection)));
+    unsigned long holder = stale_holder(connection, card_number, lock_wait_seconds);
+    if (holder == 0 && lost_connection != 0 && CardLock::holder(connection, card_number) == lost_connection)
+        holder = lost_connection;
+    if (holder == 0)
+        return;
+    end_connection(connection, holder);
     lock.reset();
     lock.emplace(connection, card_number, lock_wait_seconds);
 }
@@ -35,8 +61,9 @@ void take_card_lock_after_loss(std::optional<CardLock>& lock, DbConnection& conn
 BookingResult book(DbConnection& connection, const Booking& booking)
 {
     using Outcome = BookingResult::Outcome;
-    const CardLock lock(connection, booking.card_number, lock_wait_seconds);
-    if (!lock.is_held())
+    std::optional<CardLock> lock;
+    take_card_lock(lock, connection, booking.card_number, lock_wait_seconds);
+    if (!lock->is_held())
         return {};
     if (booking.check_balance) {
         switch (booking.check_balance(connection)) {
@@ -67,7 +94,7 @@ ChangeOutcome find_booked_row(const Booking& booking, const BookingResult& lost)
     if (!connection.is_open())
         return ChangeOutcome::Unknown;
     std::optional<CardLock> lock;
-    take_card_lock_after_loss(lock, connection, booking.card_number, lost.lost_connection);
+    take_card_lock(lock, connection, booking.card_number, lost_lock_wait_seconds, lost.lost_connection);
     if (!lock->is_held() || !connection.execute(booking.own_row(lost.highest_id_before)))
         return ChangeOutcome::Unknown;
     const RecordSet rows = connection.store_result();

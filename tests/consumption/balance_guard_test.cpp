@@ -162,6 +162,24 @@ private slots:
         verify_figures_as_on_server();
     }
 
+    // A counter whose line broke while it held the card's turn: the server
+    // keeps its connection, idle, holding the lock. The next checkout of
+    // the card waits its while, then ends that connection and books.
+    void a_turn_held_by_a_broken_counter_is_ended()
+    {
+        pick_foot_bath_for_zhang_san();
+        DbConnection broken_counter = DbConnection::connect(test_server_settings());
+        const CardLock turn(broken_counter, "1", 10);
+        QVERIFY(turn.is_held());
+
+        click(window_.get(), "按钮_快速消费_确定结账");
+        QCOMPARE(checkouts_of_zhang_san(), 1);
+        QCOMPARE(balance_on_server(), qint64(40));
+        QCOMPARE(balloon_on_screen(window_.get()), balloon_at(QCursor::pos(), "操作成功"));
+        verify_figures_as_on_server();
+        QVERIFY(!broken_counter.execute(Statement("SELECT 1")));
+    }
+
     // Several counters and this one charge 60 of the card's 100 at the same
     // moment: one of them books it, and the card never goes below 0.
     void counters_charging_at_once_book_one_checkout_data() { add_engine_rows(); }
