@@ -1,5 +1,6 @@
 #include "line_relay.h"
 
+#include "listening_port.h"
 #include "test_database.h"
 
 #include <arpa/inet.h>
@@ -11,15 +12,6 @@
 #include <optional>
 
 namespace {
-
-sockaddr_in loopback(quint16 port)
-{
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    return address;
-}
 
 bool send_all(int socket, const char* data, ssize_t size)
 {

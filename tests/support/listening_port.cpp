@@ -4,8 +4,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace {
-
 sockaddr_in loopback(quint16 port)
 {
     sockaddr_in address{};
@@ -14,8 +12,6 @@ sockaddr_in loopback(quint16 port)
     address.sin_port = htons(port);
     return address;
 }
-
-}  // namespace
 
 ListeningPort::ListeningPort(quint16 wanted)
 {
