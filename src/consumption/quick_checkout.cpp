@@ -123,10 +123,10 @@ void empty_checkout(MainWindow& window)
 
 // The balance of the card the panel charges has changed, or become unknown
 // (empty). A checkout begun stays as it is where the new balance covers it;
-// where it does not, it starts anew, picks, count, total and all, with the
-// warning of a total above the balance, so that what the panel shows is
-// always one checkout. An unknown balance refuses nothing yet: the checkout
-// itself asks the server.
+// where it does not, it starts anew, picks, count, total and the notes built
+// from the picks, with the warning of a total above the balance, so that
+// what the panel shows is always one checkout. An unknown balance refuses
+// nothing yet: the checkout itself asks the server.
 void show_checkout_balance(MainWindow& window, const QString& balance)
 {
     if (window.编辑框_快速消费_现有余额->text() == balance)
@@ -136,6 +136,7 @@ void show_checkout_balance(MainWindow& window, const QString& balance)
         return;
     if (!balance.isEmpty() && balance_after(window) < 0 && !window.外形框_快速消费->isHidden()) {
         empty_checkout(window);
+        window.编辑框_快速消费_备注->set_text(checkout_notes(checkout_entries(window)));
         show_balloon({window.x() + 900, window.y() + 360}, insufficient_balance_text, -1, true);
         return;
     }

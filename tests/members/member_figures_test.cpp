@@ -374,6 +374,7 @@ private slots:
         QCOMPARE(w().编辑框_快速消费_现有余额->text(), balance);
         if (charged_elsewhere) {
             QCOMPARE(checkout_state(w()), CheckoutState{});
+            QCOMPARE(w().编辑框_快速消费_备注->text(), QString());
             QCOMPARE(balloons.balloons().size(), 1);
             QCOMPARE(balloon_on_screen(window_.get()),
                      balloon_at({w().x() + 900, w().y() + 360}, "余额不足，不能消费"));
