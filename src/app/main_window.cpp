@@ -16,15 +16,6 @@ const QColor action_colour(0x1f, 0x6f, 0xb2);
 const QColor record_colour(0xc0, 0x39, 0x2b);
 const QColor member_colour(0x27, 0x8e, 0x4a);
 
-QFont font_of(const QStringList& families, int pixel_size, bool bold)
-{
-    QFont font;
-    font.setFamilies(families);
-    font.setPixelSize(pixel_size);
-    font.setBold(bold);
-    return font;
-}
-
 ListView* member_list(QWidget* parent, const char* name, int left, int top, int width, int height)
 {
     auto* list = place<ListView>(parent, name, left, top, width, height, member_columns, member_column_widths);
@@ -149,11 +140,6 @@ ShapeFrame* hidden_frame(QWidget* parent, const char* name, int left, int top, i
     auto* frame = place<ShapeFrame>(parent, name, left, top, width, height);
     frame->hide();
     return frame;
-}
-
-QFont list_font(int pixel_size, bool bold)
-{
-    return font_of({"微软雅黑", "Noto Sans CJK SC", "Noto Sans CJK"}, pixel_size, bold);
 }
 
 MainWindow::MainWindow()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls.h"
+#include "fonts.h"
 #include "notices.h"
 
 #include <QCheckBox>
@@ -213,9 +214,6 @@ private:
 QLabel* transparent_label(QWidget* parent, const char* name, int left, int top, int width, int height,
                           const QString& caption);
 ShapeFrame* hidden_frame(QWidget* parent, const char* name, int left, int top, int width, int height);
-
-// The font of the lists: "微软雅黑" where the system has it, else a CJK font.
-QFont list_font(int pixel_size, bool bold = false);
 
 // Shows a floating panel with its left at the anchor button's left and its
 // top 5 pixels below the button; both stand on the same parent.

@@ -1,6 +1,7 @@
 #include "pictures.h"
 
-#include <QFontMetricsF>
+#include "fonts.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -117,21 +118,13 @@ void draw_background(QPainter& painter, const QRectF& area, const QColor& colour
     painter.drawRoundedRect(area.adjusted(1, 1, -1, -1), 8, 8);
 }
 
-// The words in white, centred in the area and bold to the eye: the outlines
-// of the regular face, filled and traced with a thin pen. The window's first
-// paint then needs no bold face, whose loading would cost more than the rest
-// of the page buttons together.
+// The words in white, centred in the area, in the bold face of the lists'
+// font, whose strokes stay apart at the buttons' small sizes.
 void draw_words(QPainter& painter, const QRectF& area, const QString& words, int pixel_size)
 {
-    QFont font = painter.font();
-    font.setPixelSize(pixel_size);
-    const QFontMetricsF metrics(font);
-    QPainterPath outline;
-    outline.addText(area.center().x() - metrics.horizontalAdvance(words) / 2,
-                    area.center().y() + (metrics.ascent() - metrics.descent()) / 2, font, words);
-    painter.setPen(QPen(Qt::white, pixel_size / 14.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::white);
-    painter.drawPath(outline);
+    painter.setFont(list_font(pixel_size, true));
+    painter.setPen(Qt::white);
+    painter.drawText(area, Qt::AlignCenter, words);
 }
 
 } // namespace
