@@ -394,6 +394,21 @@ class RunScriptTest : public QObject {
         QCOMPARE(check_password(admin.text("boss_key"), admin_password), PasswordCheck::Matches);
     }
 
+    // karvelin-setup check-connection with this test's settings: its exit
+    // code, or -1 when it had not ended by the run's limit.
+    int check_connection() const
+    {
+        QProcess setup;
+        setup.setProcessEnvironment(environment({}));
+        setup.start(QStringLiteral(KVN_BUILD_DIR "/src/app/karvelin-setup"), {QStringLiteral("check-connection")});
+        if (!setup.waitForFinished(run_limit_ms)) {
+            setup.kill();
+            setup.waitForFinished();
+            return -1;
+        }
+        return setup.exitStatus() == QProcess::NormalExit ? setup.exitCode() : -2;
+    }
+
     static bool remove(const QString& path) { return QDir(path).removeRecursively() && !QFileInfo::exists(path); }
 
 private slots:
@@ -511,6 +526,31 @@ private slots:
         STEP(set_up());
         QCOMPARE(settings().port, first.port);
         QCOMPARE(settings().password, first.password);
+        STEP(verify_usable(admin_password));
+    }
+
+    // While the shop's server was stopped, another program took its port, one
+    // that takes connections and never answers them, as a web server does:
+    // the server takes another port, and the stored connection follows it
+    // with the password it had.
+    void a_silent_program_on_the_stored_port_moves_the_server_and_its_connection()
+    {
+        STEP(use_installed_data_folder());
+        STEP(set_up());
+        const QString admin_password = last_printed_password();
+        const ConnectionSettings first = settings();
+        STEP(stop_server());
+
+        const ListeningPort silent(first.port);
+        QVERIFY(port_is_taken(first.port));
+        STEP(set_up());
+        const ConnectionSettings moved = settings();
+        QVERIFY(moved.port != first.port);
+        QCOMPARE(moved.password, first.password);
+        QVERIFY2(output_.contains(QStringLiteral("Starting the database server on 127.0.0.1:%1").arg(moved.port)),
+                 qPrintable(output_));
+        QVERIFY2(output_.contains(QStringLiteral("settings now name port %1").arg(moved.port)), qPrintable(output_));
+        QCOMPARE(check_connection(), 0);
         STEP(verify_usable(admin_password));
     }
 
