@@ -409,6 +409,14 @@ class RunScriptTest : public QObject {
         return setup.exitStatus() == QProcess::NormalExit ? setup.exitCode() : -2;
     }
 
+    static void write_file(const QString& path, const QByteArray& content,
+                           QFile::Permissions more = QFile::Permissions())
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+        QVERIFY(file.setPermissions(file.permissions() | more));
+    }
+
     static bool remove(const QString& path) { return QDir(path).removeRecursively() && !QFileInfo::exists(path); }
 
 private slots:
@@ -552,6 +560,44 @@ private slots:
         QVERIFY2(output_.contains(QStringLiteral("settings now name port %1").arg(moved.port)), qPrintable(output_));
         QCOMPARE(check_connection(), 0);
         STEP(verify_usable(admin_password));
+    }
+
+    void a_server_that_does_not_start_is_told_by_its_log_data()
+    {
+        QTest::addColumn<QString>("server");      // a stand-in for mariadbd
+        QTest::addColumn<QString>("earlier_log"); // the log before the run
+        QTest::addColumn<QString>("told");        // after "the database server did not start; "
+        const QString hangs = QStringLiteral("exec sleep 600");
+        const QString fails = QStringLiteral("echo '[ERROR] the stand-in server fails' >&2; exit 1");
+        QTest::newRow("hangs before its first line") << hangs << QString() << QStringLiteral("%1 is empty");
+        QTest::newRow("hangs before its first line, after earlier starts")
+            << hangs << QStringLiteral("a line of an earlier start\n") << QStringLiteral("it wrote nothing into %1");
+        QTest::newRow("fails") << fails << QStringLiteral("a line of an earlier start\n")
+                               << QStringLiteral("the last lines of %1:\n    [ERROR] the stand-in server fails\n");
+    }
+
+    // The server the run starts hangs or fails before it answers (here a
+    // stand-in ahead of mariadbd on the PATH): the run gives up on it and
+    // says what the server's log holds of that start.
+    void a_server_that_does_not_start_is_told_by_its_log()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, earlier_log);
+        QFETCH(QString, told);
+        STEP(use_installed_data_folder());
+        const QString log = data_home() + QStringLiteral("/karvelin/server.log");
+        if (!earlier_log.isEmpty())
+            STEP(write_file(log, earlier_log.toUtf8()));
+        const QTemporaryDir programs;
+        STEP(write_file(programs.filePath(QStringLiteral("mariadbd")), "#!/bin/sh\n" + server.toUtf8() + '\n',
+                        QFile::ExeOwner));
+        const QString path = programs.path() + u':' + qEnvironmentVariable("PATH");
+
+        QVERIFY2(!run_script(environment(QStringLiteral("server"),
+                                         {{"PATH", path}, {"KVN_SERVER_WAIT", QStringLiteral("2")}})),
+                 qPrintable(output_));
+        QVERIFY2(output_.contains(QStringLiteral("the database server did not start; ") + told.arg(log)),
+                 qPrintable(output_));
     }
 
     void a_run_ended_while_its_server_starts_leaves_the_server_running_data()
