@@ -43,11 +43,14 @@ configure() {
 }
 
 # build [TARGET...]: builds the targets, all of them when none are named,
-# configuring first when the build folder has no build system yet.
+# configuring first when the build folder has no build system yet. A build
+# folder that holds no program yet is built from nothing, which takes
+# minutes: that is said first.
 build() {
     if [[ ! -f $build_dir/CMakeCache.txt || ! ( -f $build_dir/Makefile || -f $build_dir/build.ninja ) ]]; then
         configure
     fi
+    [[ -x $build_dir/src/app/karvelin ]] || echo "Building the program; the first build takes several minutes..."
     local targets=()
     [[ $# -eq 0 ]] || targets=(--target "$@")
     cmake --build "$build_dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" "${targets[@]}"

@@ -110,19 +110,24 @@ start_server() {
     return 1
 }
 
+# How long a wait for a server goes on unsaid, in seconds: a server that
+# starts normally answers within a second or two.
+felt_wait=3
+
 # await_server SOCKET PID: waits until the server PID answers on SOCKET, at
 # most server_wait seconds; false when it ended or did not answer in time.
-# When it does not answer at once, says so once.
+# Says so once, when the server has not answered for felt_wait seconds.
 await_server() {
     local socket=$1 pid=$2
-    local deadline=$((SECONDS + server_wait))
-    server_answers "$socket" && return 0
-    echo "Waiting for the database server (process $pid) to answer..."
-    while process_runs "$pid" && ((SECONDS < deadline)); do
+    local start=$SECONDS said=
+    until server_answers "$socket"; do
+        process_runs "$pid" && ((SECONDS - start < server_wait)) || return 1
+        if [[ -z $said ]] && ((SECONDS - start >= felt_wait)); then
+            echo "Waiting for the database server (process $pid) to answer..."
+            said=1
+        fi
         sleep 0.2
-        server_answers "$socket" && return 0
     done
-    return 1
 }
 
 # The lines that LOG gained since the last start_server.

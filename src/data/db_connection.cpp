@@ -29,6 +29,31 @@ TimeLimits& time_limits()
     return *instance;
 }
 
+// What the client library's error number of a failed connect says.
+DbConnection::Failure failure_of_connect(unsigned error)
+{
+    switch (error) {
+    case CR_CONNECTION_ERROR:
+    case CR_CONN_HOST_ERROR:
+    case CR_UNKNOWN_HOST:
+    case CR_IPSOCK_ERROR:
+        return DbConnection::Failure::unreachable;
+    // The line went quiet or broke before the server's greeting was read
+    // whole, or what came was no greeting.
+    case CR_SERVER_LOST:
+    case CR_SERVER_GONE_ERROR:
+    case CR_SERVER_HANDSHAKE_ERR:
+    case CR_MALFORMED_PACKET:
+    case CR_VERSION_ERROR:
+        return DbConnection::Failure::no_answer;
+    case ER_ACCESS_DENIED_ERROR:
+    case ER_ACCESS_DENIED_NO_PASSWORD_ERROR:
+        return DbConnection::Failure::login_refused;
+    default:
+        return DbConnection::Failure::other;
+    }
+}
+
 } // namespace
 
 ConnectionTimeLimits connection_time_limits()
@@ -46,6 +71,8 @@ void set_connection_time_limits(const ConnectionTimeLimits& limits)
 DbConnection::DbConnection(DbConnection&& other) noexcept
     : handle_(std::exchange(other.handle_, nullptr))
     , schema_(std::move(other.schema_))
+    , failure_(std::exchange(other.failure_, Failure::none))
+    , failure_text_(std::move(other.failure_text_))
     , result_pending_(std::exchange(other.result_pending_, false))
     , lost_(std::exchange(other.lost_, false))
 {
@@ -57,6 +84,8 @@ DbConnection& DbConnection::operator=(DbConnection&& other) noexcept
         close();
         handle_ = std::exchange(other.handle_, nullptr);
         schema_ = std::move(other.schema_);
+        failure_ = std::exchange(other.failure_, Failure::none);
+        failure_text_ = std::move(other.failure_text_);
         result_pending_ = std::exchange(other.result_pending_, false);
         lost_ = std::exchange(other.lost_, false);
     }
@@ -73,8 +102,11 @@ DbConnection DbConnection::connect(const ConnectionSettings& settings)
     initialise_client_library();
     DbConnection connection;
     MYSQL* handle = mysql_init(nullptr);
-    if (!handle)
+    if (!handle) {
+        connection.failure_ = Failure::other;
+        connection.failure_text_ = QStringLiteral("out of memory");
         return connection;
+    }
     mysql_optionsv(handle, MYSQL_SET_CHARSET_NAME, "gbk");
     const ConnectionTimeLimits limits = connection_time_limits();
     mysql_optionsv(handle, MYSQL_OPT_CONNECT_TIMEOUT, &limits.connect_seconds);
@@ -87,6 +119,7 @@ DbConnection DbConnection::connect(const ConnectionSettings& settings)
     const QByteArray schema = to_gbk(settings.schema);
     if (!mysql_real_connect(handle, host.constData(), user.constData(), password.constData(),
                             schema.constData(), settings.port, nullptr, 0)) {
+        connection.note_connect_failure(handle);
         mysql_close(handle);
         return connection;
     }
@@ -157,6 +190,12 @@ bool DbConnection::result_complete()
         return true;
     note_failure();
     return false;
+}
+
+void DbConnection::note_connect_failure(MYSQL* handle)
+{
+    failure_ = failure_of_connect(mysql_errno(handle));
+    failure_text_ = QString::fromUtf8(mysql_error(handle));
 }
 
 void DbConnection::note_failure()

@@ -37,10 +37,24 @@ public:
     DbConnection& operator=(const DbConnection&) = delete;
     ~DbConnection();
 
-    // Connects with the settings; none on failure, which is not reported.
+    // Connects with the settings; none on failure, which failure() tells.
     static DbConnection connect(const ConnectionSettings& settings);
 
     bool is_open() const { return handle_ != nullptr; }
+
+    // Why connect() gave no connection, as far as the client library tells
+    // the cases apart; none for a connection that opened.
+    enum class Failure {
+        none,
+        unreachable,   // nothing took the connection: no server there, or no such host
+        no_answer,     // something took it but gave no database server's greeting in time
+        login_refused, // the server refused the user name or password
+        other,         // failure_text() says what
+    };
+    Failure failure() const { return failure_; }
+    // The client library's own words for the failure; empty when there was none.
+    const QString& failure_text() const { return failure_text_; }
+
     void close();
 
     // Runs one statement; false when the server refused it, and at once,
@@ -74,9 +88,12 @@ private:
     MYSQL_RES* take_result(MYSQL_RES* (*take)(MYSQL*));
     void discard_pending_result();
     void note_failure();
+    void note_connect_failure(MYSQL* handle);
 
     MYSQL* handle_ = nullptr;
     QString schema_;
+    Failure failure_ = Failure::none;
+    QString failure_text_;
     bool result_pending_ = false;
     bool lost_ = false;
 };

@@ -9,9 +9,14 @@
 //       prints "added" or "exists"
 //   karvelin-setup show-connection
 //       prints the stored server as HOST:PORT (HOST empty when none is stored)
+//   karvelin-setup port PORT
+//       stores PORT as the port of the stored connection, the rest as it is
 //   karvelin-setup check-connection
 //       exits with 0 when the stored connection opens
 // No secret ever travels on the command line, which every local user can read.
+// A subcommand that connects ends within the connections' time limits (see
+// db_connection.h); when it cannot connect it says on standard error what it
+// found at the stored address.
 #include "connection_settings.h"
 #include "db_connection.h"
 #include "passwords.h"
@@ -24,6 +29,11 @@
 #include <cstdio>
 
 namespace {
+
+void complain(const QString& message)
+{
+    std::fprintf(stderr, "karvelin-setup: %s\n", message.toLocal8Bit().constData());
+}
 
 QString password_from_input()
 {
@@ -42,11 +52,41 @@ int store_connection(const QStringList& arguments)
     return save_connection_settings(settings_file_path(), settings) ? 0 : 1;
 }
 
+// The stored connection; says so when it is not complete (server and password).
+ConnectionSettings stored_connection()
+{
+    const ConnectionSettings settings = load_connection_settings(settings_file_path());
+    if (!settings.is_complete())
+        complain(QStringLiteral("the program's settings hold no complete database connection"));
+    return settings;
+}
+
+// What a connect that failed found at the address of SETTINGS, in a few words.
+QString connect_failure_message(const DbConnection& connection, const ConnectionSettings& settings)
+{
+    const QString server = QStringLiteral("the database server at %1:%2").arg(settings.host).arg(settings.port);
+    switch (connection.failure()) {
+    case DbConnection::Failure::unreachable:
+        return QStringLiteral("cannot connect to %1").arg(server);
+    case DbConnection::Failure::no_answer:
+        return QStringLiteral("no answer from %1 (another program may be listening there)").arg(server);
+    case DbConnection::Failure::login_refused:
+        return QStringLiteral("%1 refused the user name or password").arg(server);
+    case DbConnection::Failure::none:
+    case DbConnection::Failure::other:
+        break;
+    }
+    return QStringLiteral("cannot connect to %1: %2").arg(server, connection.failure_text());
+}
+
 DbConnection connect_to_shop()
 {
-    DbConnection connection = DbConnection::connect(load_connection_settings(settings_file_path()));
+    const ConnectionSettings settings = stored_connection();
+    if (!settings.is_complete())
+        return {};
+    DbConnection connection = DbConnection::connect(settings);
     if (!connection.is_open())
-        std::fputs("cannot connect to the database\n", stderr);
+        complain(connect_failure_message(connection, settings));
     return connection;
 }
 
@@ -82,7 +122,7 @@ int add_operator(const QStringList& arguments)
         return 1;
     const QString password = password_from_input();
     if (password.isEmpty()) {
-        std::fputs("no password on standard input\n", stderr);
+        complain(QStringLiteral("no password on standard input"));
         return 1;
     }
     const QString hash = hash_password(password);
@@ -108,10 +148,25 @@ int show_connection()
     return 0;
 }
 
+// The password stays as it is stored, sealed anew.
+int store_port(const QString& port_text)
+{
+    bool valid = false;
+    const quint16 port = port_text.toUShort(&valid);
+    if (!valid || port == 0) {
+        complain(QStringLiteral("not a port: %1").arg(port_text));
+        return 2;
+    }
+    ConnectionSettings settings = stored_connection();
+    if (!settings.is_complete())
+        return 1;
+    settings.port = port;
+    return save_connection_settings(settings_file_path(), settings) ? 0 : 1;
+}
+
 int check_connection()
 {
-    const ConnectionSettings settings = load_connection_settings(settings_file_path());
-    return settings.is_complete() && DbConnection::connect(settings).is_open() ? 0 : 1;
+    return connect_to_shop().is_open() ? 0 : 1;
 }
 
 } // namespace
@@ -129,10 +184,12 @@ int main(int argc, char* argv[])
         return add_operator(arguments);
     if (arguments.size() == 2 && arguments[1] == u"show-connection")
         return show_connection();
+    if (arguments.size() == 3 && arguments[1] == u"port")
+        return store_port(arguments[2]);
     if (arguments.size() == 2 && arguments[1] == u"check-connection")
         return check_connection();
     std::fputs("usage: karvelin-setup connection HOST PORT USER SCHEMA | has-operator"
-               " | operator LOGIN NAME (password on stdin) | show-connection | check-connection\n",
+               " | operator LOGIN NAME (password on stdin) | show-connection | port PORT | check-connection\n",
                stderr);
     return 2;
 }

@@ -1,3 +1,4 @@
+#include "listening_port.h"
 #include "shared_connection.h"
 #include "statement.h"
 #include "test_database.h"
@@ -25,11 +26,17 @@ class ConnectionTest : public QObject {
         return settings;
     }
 
+    static DbConnection::Failure failure_of(const ConnectionSettings& settings)
+    {
+        return DbConnection::connect(settings).failure();
+    }
+
 private slots:
     void init() { use_test_server(); }
 
     void cleanup()
     {
+        set_connection_time_limits({});
         set_tick_source({});
         set_connection_settings(test_server_settings());
         reset_shared_connection();
@@ -345,6 +352,33 @@ private slots:
         ConnectionSettings wrong = test_server_settings();
         wrong.password += QStringLiteral("x");
         QVERIFY(!DbConnection::connect(wrong).is_open());
+    }
+
+    // A failed connect tells what it found at the address: nothing, something
+    // that does not answer as a database server, a server that refuses the
+    // login, or a server that refuses for another reason, in its own words.
+    void a_failed_connect_says_why()
+    {
+        ConnectionTimeLimits short_wait;
+        short_wait.connect_seconds = 1;
+        set_connection_time_limits(short_wait);
+        const ListeningPort silent;
+        QVERIFY(silent.port != 0);
+        ConnectionSettings silent_listener = test_server_settings();
+        silent_listener.port = silent.port;
+        ConnectionSettings wrong_password = test_server_settings();
+        wrong_password.password += u'x';
+
+        QCOMPARE(failure_of(test_server_settings()), DbConnection::Failure::none);
+        QCOMPARE(failure_of(unreachable_settings()), DbConnection::Failure::unreachable);
+        QCOMPARE(failure_of(silent_listener), DbConnection::Failure::no_answer);
+        QCOMPARE(failure_of(wrong_password), DbConnection::Failure::login_refused);
+
+        ConnectionSettings no_such_schema = test_server_settings();
+        no_such_schema.schema = QStringLiteral("karvelin_none_such");
+        const DbConnection refused = DbConnection::connect(no_such_schema);
+        QCOMPARE(refused.failure(), DbConnection::Failure::other);
+        QVERIFY2(refused.failure_text().contains(no_such_schema.schema), qPrintable(refused.failure_text()));
     }
 };
 

@@ -394,6 +394,29 @@ class RunScriptTest : public QObject {
         QCOMPARE(check_password(admin.text("boss_key"), admin_password), PasswordCheck::Matches);
     }
 
+    // karvelin-setup check-connection with this test's settings: its exit
+    // code, or -1 when it had not ended by the run's limit.
+    int check_connection() const
+    {
+        QProcess setup;
+        setup.setProcessEnvironment(environment({}));
+        setup.start(QStringLiteral(KVN_BUILD_DIR "/src/app/karvelin-setup"), {QStringLiteral("check-connection")});
+        if (!setup.waitForFinished(run_limit_ms)) {
+            setup.kill();
+            setup.waitForFinished();
+            return -1;
+        }
+        return setup.exitStatus() == QProcess::NormalExit ? setup.exitCode() : -2;
+    }
+
+    static void write_file(const QString& path, const QByteArray& content,
+                           QFile::Permissions more = QFile::Permissions())
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+        QVERIFY(file.setPermissions(file.permissions() | more));
+    }
+
     static bool remove(const QString& path) { return QDir(path).removeRecursively() && !QFileInfo::exists(path); }
 
 private slots:
@@ -512,6 +535,69 @@ private slots:
         QCOMPARE(settings().port, first.port);
         QCOMPARE(settings().password, first.password);
         STEP(verify_usable(admin_password));
+    }
+
+    // While the shop's server was stopped, another program took its port, one
+    // that takes connections and never answers them, as a web server does:
+    // the server takes another port, and the stored connection follows it
+    // with the password it had.
+    void a_silent_program_on_the_stored_port_moves_the_server_and_its_connection()
+    {
+        STEP(use_installed_data_folder());
+        STEP(set_up());
+        const QString admin_password = last_printed_password();
+        const ConnectionSettings first = settings();
+        STEP(stop_server());
+
+        const ListeningPort silent(first.port);
+        QVERIFY(port_is_taken(first.port));
+        STEP(set_up());
+        const ConnectionSettings moved = settings();
+        QVERIFY(moved.port != first.port);
+        QCOMPARE(moved.password, first.password);
+        QVERIFY2(output_.contains(QStringLiteral("Starting the database server on 127.0.0.1:%1").arg(moved.port)),
+                 qPrintable(output_));
+        QVERIFY2(output_.contains(QStringLiteral("settings now name port %1").arg(moved.port)), qPrintable(output_));
+        QCOMPARE(check_connection(), 0);
+        STEP(verify_usable(admin_password));
+    }
+
+    void a_server_that_does_not_start_is_told_by_its_log_data()
+    {
+        QTest::addColumn<QString>("server");      // a stand-in for mariadbd
+        QTest::addColumn<QString>("earlier_log"); // the log before the run
+        QTest::addColumn<QString>("told");        // after "the database server did not start; "
+        const QString hangs = QStringLiteral("exec sleep 600");
+        const QString fails = QStringLiteral("echo '[ERROR] the stand-in server fails' >&2; exit 1");
+        QTest::newRow("hangs before its first line") << hangs << QString() << QStringLiteral("%1 is empty");
+        QTest::newRow("hangs before its first line, after earlier starts")
+            << hangs << QStringLiteral("a line of an earlier start\n") << QStringLiteral("it wrote nothing into %1");
+        QTest::newRow("fails") << fails << QStringLiteral("a line of an earlier start\n")
+                               << QStringLiteral("the last lines of %1:\n    [ERROR] the stand-in server fails\n");
+    }
+
+    // The server the run starts hangs or fails before it answers (here a
+    // stand-in ahead of mariadbd on the PATH): the run gives up on it and
+    // says what the server's log holds of that start.
+    void a_server_that_does_not_start_is_told_by_its_log()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, earlier_log);
+        QFETCH(QString, told);
+        STEP(use_installed_data_folder());
+        const QString log = data_home() + QStringLiteral("/karvelin/server.log");
+        if (!earlier_log.isEmpty())
+            STEP(write_file(log, earlier_log.toUtf8()));
+        const QTemporaryDir programs;
+        STEP(write_file(programs.filePath(QStringLiteral("mariadbd")), "#!/bin/sh\n" + server.toUtf8() + '\n',
+                        QFile::ExeOwner));
+        const QString path = programs.path() + u':' + qEnvironmentVariable("PATH");
+
+        QVERIFY2(!run_script(environment(QStringLiteral("server"),
+                                         {{"PATH", path}, {"KVN_SERVER_WAIT", QStringLiteral("2")}})),
+                 qPrintable(output_));
+        QVERIFY2(output_.contains(QStringLiteral("the database server did not start; ") + told.arg(log)),
+                 qPrintable(output_));
     }
 
     void a_run_ended_while_its_server_starts_leaves_the_server_running_data()
