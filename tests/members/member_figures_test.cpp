@@ -73,6 +73,21 @@ class MemberFiguresTest : public QObject {
             QCOMPARE(shown, member_figures_on_server(card));
     }
 
+    // A checkout panel opened on the card reads the card's figures into the
+    // panel and the card's row, and a pick of 足浴[60] that the balance
+    // covers passes without a word.
+    void open_checkout_reading_the_card(const QString& card, qint64 balance)
+    {
+        BalloonRecorder balloons;
+        open_checkout_for(w(), row_of(card));
+        QCOMPARE(w().编辑框_快速消费_现有余额->text(), QString::number(balance));
+        QCOMPARE(members()->row_texts(row_of(card)).mid(3), member_figures_on_server(card));
+        pick_item(w(), "足浴[60]");
+        const CheckoutState picked{{"足浴[60]"}, "60", "1", QString::number(balance - 60)};
+        QCOMPARE(checkout_state(w()), picked);
+        QVERIFY(balloons.balloons().isEmpty());
+    }
+
     // The operator's search: the box emptied, then the text typed.
     void search(const QString& text) { type_into(window_.get(), "编辑框_会员管理_搜索", text); }
 
@@ -220,13 +235,7 @@ private slots:
     {
         open_member_page_with_totals_held();
         add_cost_row("1", "10"); // after the worker read the card
-        BalloonRecorder balloons;
-        open_checkout_for(w(), row_of("1"));
-        QCOMPARE(w().编辑框_快速消费_现有余额->text(), "90");
-        QCOMPARE(members()->row_texts(row_of("1")).mid(3), member_figures_on_server("1"));
-        pick_item(w(), "足浴[60]");
-        QCOMPARE(checkout_state(w()), (CheckoutState{{"足浴[60]"}, "60", "1", "30"}));
-        QVERIFY(balloons.balloons().isEmpty());
+        open_checkout_reading_the_card("1", 90);
 
         apply_held_routines();
         hold_window_thread_queue(false);
@@ -286,13 +295,7 @@ private slots:
             }
         }
 
-        BalloonRecorder balloons;
-        open_checkout_for(w(), row_of("3"));
-        QCOMPARE(w().编辑框_快速消费_现有余额->text(), "180");
-        QCOMPARE(members()->row_texts(row_of("3")).mid(3), member_figures_on_server("3"));
-        pick_item(w(), "足浴[60]");
-        QCOMPARE(checkout_state(w()), (CheckoutState{{"足浴[60]"}, "60", "1", "120"}));
-        QVERIFY(balloons.balloons().isEmpty());
+        open_checkout_reading_the_card("3", 180);
     }
 
     // The line breaks at the recount's consumption statement after a
