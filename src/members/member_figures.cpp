@@ -48,10 +48,8 @@ void MemberFigures::take_pay_totals(quint64 listing, const QString& card_number,
     if (listing != listing_)
         return;
     Card& card = cards_[card_number];
-    if (reading <= std::max(card.pay_reading, card.changed))
-        return;
-    write_pay_totals(card_number, card, reading, totals);
-    write_balance(card_number, card);
+    if (is_newer(card, &Card::pay_reading, reading))
+        show(card_number, card, take_pay_part(card, reading, totals));
 }
 
 void MemberFigures::take_cost_totals(quint64 listing, const QString& card_number, quint64 reading,
@@ -60,28 +58,27 @@ void MemberFigures::take_cost_totals(quint64 listing, const QString& card_number
     if (listing != listing_)
         return;
     Card& card = cards_[card_number];
-    if (reading <= std::max(card.cost_reading, card.changed))
-        return;
-    write_cost_totals(card_number, card, reading, totals);
-    write_balance(card_number, card);
+    if (is_newer(card, &Card::cost_reading, reading))
+        show(card_number, card, take_cost_part(card, reading, totals));
 }
 
 void MemberFigures::take_member_totals(const QString& card_number, quint64 reading, const PayTotals& pay,
                                        const CostTotals& cost)
 {
     Card& card = cards_[card_number];
-    if (reading > std::max(card.pay_reading, card.changed))
-        write_pay_totals(card_number, card, reading, pay);
-    if (reading > std::max(card.cost_reading, card.changed))
-        write_cost_totals(card_number, card, reading, cost);
-    write_balance(card_number, card);
+    QList<Cell> cells;
+    if (is_newer(card, &Card::pay_reading, reading))
+        cells += take_pay_part(card, reading, pay);
+    if (is_newer(card, &Card::cost_reading, reading))
+        cells += take_cost_part(card, reading, cost);
+    show(card_number, card, std::move(cells));
 }
 
 void MemberFigures::note_change(const QString& card_number)
 {
     Card& card = cards_[card_number];
     card.changed = start_reading();
-    write_balance(card_number, card);
+    show(card_number, card, {});
 }
 
 bool MemberFigures::knows_balance(const QString& card_number) const
@@ -90,58 +87,59 @@ bool MemberFigures::knows_balance(const QString& card_number) const
     return card != cards_.cend() && balance_known(card_number, *card);
 }
 
+bool MemberFigures::is_newer(const Card& card, quint64 Card::*shown, quint64 reading)
+{
+    return reading > std::max(card.*shown, card.changed);
+}
+
+// Columns 3 to 5 of the card's rows.
+QList<MemberFigures::Cell> MemberFigures::take_pay_part(Card& card, quint64 reading, const PayTotals& totals)
+{
+    card.pay_reading = reading;
+    card.pay_total_sum = totals.pay_total_sum;
+    return {{3, figure(totals.pay_count)}, {4, figure(totals.pay_money_sum)}, {5, figure(totals.pay_total_sum)}};
+}
+
+// Columns 6 and 7 of the card's rows.
+QList<MemberFigures::Cell> MemberFigures::take_cost_part(Card& card, quint64 reading, const CostTotals& totals)
+{
+    card.cost_reading = reading;
+    card.cost_money_sum = totals.cost_money_sum;
+    return {{6, figure(totals.cost_count)}, {7, figure(totals.cost_money_sum)}};
+}
+
 bool MemberFigures::balance_known(const QString& card_number, const Card& card) const
 {
     return card.pay_reading > card.changed && card.cost_reading > card.changed
         && !UnsettledChanges::of(window_).holds(card_number);
 }
 
-void MemberFigures::write_pay_totals(const QString& card_number, Card& card, quint64 reading, const PayTotals& totals)
-{
-    card.pay_reading = reading;
-    card.pay_total_sum = totals.pay_total_sum;
-    write_cells(card_number, 3,
-                {figure(totals.pay_count), figure(totals.pay_money_sum), figure(totals.pay_total_sum)});
-}
-
-void MemberFigures::write_cost_totals(const QString& card_number, Card& card, quint64 reading,
-                                      const CostTotals& totals)
-{
-    card.cost_reading = reading;
-    card.cost_money_sum = totals.cost_money_sum;
-    write_cells(card_number, 6, {figure(totals.cost_count), figure(totals.cost_money_sum)});
-}
-
-// The balance, column 5 less column 7 as the rows show them, or blank. The
+// The cells and the balance (column 5 less column 7 as the rows show them,
+// or blank) go into the first row with the card number of each list: into
+// the visible one, whose columns 3 to 8 the twin's row then shares. The
 // panel that charges the card is given a balance it did not know yet, and
 // loses one that a change has made unknown; a balance that is only not read
 // yet for a new listing leaves the panel as it is.
-void MemberFigures::write_balance(const QString& card_number, const Card& card)
+void MemberFigures::show(const QString& card_number, const Card& card, QList<Cell> cells)
 {
     const bool known = balance_known(card_number, card);
     const QString balance = known ? QString::number(saturating_difference(card.pay_total_sum, card.cost_money_sum))
                                   : QString();
-    write_cells(card_number, 8, {balance});
+    cells.append({8, balance});
+
+    ListView& members = *window_.超级列表框_会员管理_会员列表;
+    ListView& twin = *window_.超级列表框_会员管理_会员列表备用;
+    const int row = members.first_row_with(0, card_number);
+    const int twin_row = twin.first_row_with(0, card_number);
+    if (row >= 0 || twin_row >= 0) {
+        ListView& target = row >= 0 ? members : twin;
+        for (const auto& [column, text] : std::as_const(cells))
+            target.set_cell(row >= 0 ? row : twin_row, column, text);
+        if (row >= 0 && twin_row >= 0)
+            twin.copy_cells(twin_row, members, row, 3, 8);
+    }
+
     if ((known || card.changed > 0) && window_.编辑框_快速消费_卡号->text() == card_number
         && window_.show_checkout_balance)
         window_.show_checkout_balance(balance);
-}
-
-// Into the first row with the card number of each list; the twin's row then
-// shares the texts of the visible one.
-void MemberFigures::write_cells(const QString& card_number, int first_column, const QStringList& texts)
-{
-    ListView& members = *window_.超级列表框_会员管理_会员列表;
-    ListView& twin = *window_.超级列表框_会员管理_会员列表备用;
-    const int last_column = first_column + int(texts.size()) - 1;
-    const int row = members.first_row_with(0, card_number);
-    const int twin_row = twin.first_row_with(0, card_number);
-    ListView& target = row >= 0 ? members : twin;
-    const int target_row = row >= 0 ? row : twin_row;
-    if (target_row < 0)
-        return;
-    for (int column = first_column; column <= last_column; ++column)
-        target.set_cell(target_row, column, texts[column - first_column]);
-    if (row >= 0 && twin_row >= 0)
-        twin.copy_cells(twin_row, members, row, first_column, last_column);
 }

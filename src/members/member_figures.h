@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include <utility>
+
 class MainWindow;
 
 // The figures of the member lists (columns 3 to 8, MemberTotals) and the
@@ -63,14 +65,18 @@ private:
         qint64 pay_total_sum = 0;
         qint64 cost_money_sum = 0;
     };
+    // A cell of a member row: its column and text.
+    using Cell = std::pair<int, QString>;
 
     explicit MemberFigures(MainWindow& window);
 
+    // Whether a reading is newer than the change and than the shown part it
+    // would replace (pay_reading or cost_reading).
+    static bool is_newer(const Card& card, quint64 Card::*shown, quint64 reading);
+    static QList<Cell> take_pay_part(Card& card, quint64 reading, const PayTotals& totals);
+    static QList<Cell> take_cost_part(Card& card, quint64 reading, const CostTotals& totals);
     bool balance_known(const QString& card_number, const Card& card) const;
-    void write_pay_totals(const QString& card_number, Card& card, quint64 reading, const PayTotals& totals);
-    void write_cost_totals(const QString& card_number, Card& card, quint64 reading, const CostTotals& totals);
-    void write_balance(const QString& card_number, const Card& card);
-    void write_cells(const QString& card_number, int first_column, const QStringList& texts);
+    void show(const QString& card_number, const Card& card, QList<Cell> cells);
 
     MainWindow& window_;
     quint64 listing_ = 0;
