@@ -19,21 +19,18 @@ void end_connection(DbConnection& connection, unsigned long id)
     connection.execute(Statement("KILL CONNECTION ").value(QString::number(id)));
 }
 
-// The connection that holds the card's lock, where it has sat idle for at
-// least that long: a counter whose line broke in the middle of a booking,
-// which the server keeps until it notices. A booking holds the lock for the
-// few statements it sends, never idle for seconds. 0 when there is none.
-unsigned long stale_holder(DbConnection& connection, const QString& card_number, unsigned idle_seconds)
+// Whether the connection has sat idle for at least that long: one that holds
+// a card's lock so long is a counter whose line broke in the middle of a
+// booking, which the server keeps until it notices. A booking holds the lock
+// for the few statements it sends, never idle for seconds.
+bool is_idle(DbConnection& connection, unsigned long id, unsigned idle_seconds)
 {
-    const unsigned long holder = CardLock::holder(connection, card_number);
-    if (holder == 0
-        || !connection.execute(Statement("SELECT COMMAND AS command, TIME AS idle FROM information_schema.PROCESSLIST "
-                                         "WHERE ID = ")
-                                   .value(QString::number(holder))))
-        return 0;
+    if (!connection.execute(Statement("SELECT COMMAND AS command, TIME AS idle FROM information_schema.PROCESSLIST "
+                                      "WHERE ID = ")
+                                .value(QString::number(id))))
+        return false;
     const RecordSet process = connection.store_result();
-    const bool idle = process.text("command") == u"Sleep" && process.integer("idle") >= idle_seconds;
-    return idle ? holder : 0;
+    return process.text("command") == u"Sleep" && process.integer("idle") >= idle_seconds;
 }
 
 // Takes the card's lock, waiting at most wait_seconds for it, then once more
@@ -46,10 +43,8 @@ void take_card_lock(std::optional<CardLock>& lock, DbConnection& connection, con
     lock.emplace(connection, card_number, wait_seconds);
     if (lock->is_held())
         return;
-    unsigned long holder = stale_holder(connection, card_number, lock_wait_seconds);
-    if (holder == 0 && lost_connection != 0 && CardLock::holder(connection, card_number) == lost_connection)
-        holder = lost_connection;
-    if (holder == 0)
+    const unsigned long holder = CardLock::holder(connection, card_number);
+    if (holder == 0 || (holder != lost_connection && !is_idle(connection, holder, lock_wait_seconds)))
         return;
     end_connection(connection, holder);
     lock.reset();
