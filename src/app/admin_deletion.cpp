@@ -86,12 +86,6 @@ RowState ask_row_state(const AdminDeletionKind& kind, const ChosenRow& row, cons
     return {ChangeOutcome::Made, state.text("notes") == note};
 }
 
-void deletion_not_done(MainWindow& window, const AdminDeletionKind& kind, const ChosenRow& row)
-{
-    if (kind.when_not_deleted)
-        kind.when_not_deleted(window, row.card_number);
-}
-
 void settle_lost_deletion(MainWindow& window, const AdminDeletionKind& kind, const ChosenRow& row,
                           const QString& note)
 {
@@ -113,10 +107,8 @@ void settle_lost_deletion(MainWindow& window, const AdminDeletionKind& kind, con
                 return later.outcome;
             },
         .when_made = [&window, &kind, row, deleted_now] { deletion_done(window, kind, row, *deleted_now); },
-        .when_not_made = [&window, &kind, row] { deletion_not_done(window, kind, row); },
+        .when_not_made = [&window, &kind, row] { kind.when_not_deleted(window, row.card_number); },
     });
-    if (kind.when_unknown)
-        kind.when_unknown(window, row.card_number);
 }
 
 } // namespace

@@ -126,12 +126,9 @@ struct AdminDeletionKind {
     QList<AfterAction> after_actions;
     CardAction after_card;
     // Run with the chosen row's card number where the reply to the UPDATE
-    // was lost and the server cannot tell yet whether the row is deleted;
-    // none where that changes nothing shown.
-    CardAction when_unknown = nullptr;
-    // Run with the card number once the server has told that the row was
-    // not deleted after all.
-    CardAction when_not_deleted = nullptr;
+    // was lost and the server, asked later, tells that the row was not
+    // deleted after all.
+    CardAction when_not_deleted;
 };
 
 // The second half, once the Admin said OK: the UPDATE on a connection of its

@@ -16,7 +16,9 @@ UnsettledChanges& UnsettledChanges::of(MainWindow& window)
 
 void UnsettledChanges::add(Change change)
 {
+    const QString card_number = change.card_number;
     changes_.append(std::move(change));
+    emit card_unsettled(card_number);
 }
 
 bool UnsettledChanges::holds(const QString& card_number) const
@@ -32,23 +34,21 @@ void UnsettledChanges::settle()
     if (settling_ || changes_.isEmpty())
         return;
     settling_ = true;
-    QList<Change> answered;
-    QList<ChangeOutcome> outcomes;
+    QList<std::pair<Change, ChangeOutcome>> answered;
     for (auto change = changes_.begin(); change != changes_.end();) {
         const ChangeOutcome outcome = change->ask();
         if (outcome == ChangeOutcome::Unknown) {
             ++change;
             continue;
         }
-        answered.append(std::move(*change));
-        outcomes.append(outcome);
+        answered.append({std::move(*change), outcome});
         change = changes_.erase(change);
     }
     settling_ = false;
-    for (qsizetype i = 0; i < answered.size(); ++i) {
-        if (outcomes[i] == ChangeOutcome::Made)
-            answered[i].when_made();
+    for (const auto& [change, outcome] : std::as_const(answered)) {
+        if (outcome == ChangeOutcome::Made)
+            change.when_made();
         else
-            answered[i].when_not_made();
+            change.when_not_made();
     }
 }

@@ -35,12 +35,16 @@ public:
     static UnsettledChanges& of(MainWindow& window);
 
     // A change whose outcome is not known yet; the caller has asked once.
+    // The card's balance counts as unknown from now on (card_unsettled).
     void add(Change change);
     bool holds(const QString& card_number) const;
 
     // Asks about every change, oldest first; a change the server answers
     // is forgotten, then followed up.
     void settle();
+
+signals:
+    void card_unsettled(const QString& card_number);
 
 private:
     explicit UnsettledChanges(QObject* parent);

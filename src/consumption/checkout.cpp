@@ -5,7 +5,6 @@
 #include "integer_value.h"
 #include "login.h"
 #include "main_window.h"
-#include "member_figures.h"
 #include "member_list.h"
 #include "member_totals.h"
 #include "notices.h"
@@ -99,22 +98,11 @@ void balance_found_short(MainWindow& window, const QString& card_number)
 // card's balance as unknown, and the card takes no other booking.
 void settle_lost_checkout(MainWindow& window, const Booking& booking, const BookingResult& lost)
 {
-    const QString card_number = booking.card_number;
-    const ChangeOutcome outcome = find_booked_row(booking, lost);
-    if (outcome == ChangeOutcome::Made) {
-        checkout_booked(window, card_number);
-        return;
-    }
-    show_checkout_result(failure_text);
-    if (outcome == ChangeOutcome::NotMade)
-        return;
-    UnsettledChanges::of(window).add({
-        .card_number = card_number,
-        .ask = [booking, lost] { return find_booked_row(booking, lost); },
-        .when_made = [&window, card_number] { checkout_booked(window, card_number); },
-        .when_not_made = [&window, card_number] { refresh_card_totals(window, card_number); },
-    });
-    MemberFigures::of(window).note_change(card_number);
+    const auto booked = [&window, card_number = booking.card_number] { checkout_booked(window, card_number); };
+    if (settle_lost_booking(window, booking, lost, booked) == ChangeOutcome::Made)
+        booked();
+    else
+        show_checkout_result(failure_text);
 }
 
 } // namespace

@@ -17,10 +17,13 @@ QString figure(qint64 value)
 
 } // namespace
 
+// A change the server has yet to confirm changes the card as a change made.
 MemberFigures::MemberFigures(MainWindow& window)
     : QObject(&window)
     , window_(window)
 {
+    connect(&UnsettledChanges::of(window), &UnsettledChanges::card_unsettled, this,
+            [this](const QString& card_number) { note_change(card_number); });
 }
 
 MemberFigures& MemberFigures::of(MainWindow& window)

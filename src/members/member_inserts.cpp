@@ -5,7 +5,6 @@
 #include "integer_value.h"
 #include "login.h"
 #include "main_window.h"
-#include "member_figures.h"
 #include "member_list.h"
 #include "member_panel.h"
 #include "notices.h"
@@ -137,30 +136,18 @@ void top_up_booked(MainWindow& window, const QString& card_number)
 // stored the row. Until it can tell, the card's balance is unknown and the
 // card takes no other booking; once it tells, what follows a stored top-up
 // follows, and the card's figures are read again either way.
-ChangeOutcome settle_lost_top_up(MainWindow& window, const Booking& booking, const BookingResult& lost)
-{
-    const ChangeOutcome outcome = find_booked_row(booking, lost);
-    if (outcome != ChangeOutcome::Unknown)
-        return outcome;
-    const QString card_number = booking.card_number;
-    UnsettledChanges::of(window).add({
-        .card_number = card_number,
-        .ask = [booking, lost] { return find_booked_row(booking, lost); },
-        .when_made = [&window, card_number] { top_up_booked(window, card_number); },
-        .when_not_made = [&window, card_number] { refresh_card_totals(window, card_number); },
-    });
-    MemberFigures::of(window).note_change(card_number);
-    return outcome;
-}
-
 // Books the top-up on the shared connection, which the caller holds and has
 // made sure of; whether the server stored it, as far as it can tell now.
+// Where the reply was lost and the server cannot tell yet, the card's
+// balance is unknown and the card takes no other booking; once it tells,
+// what follows a stored top-up follows.
 bool book_top_up(MainWindow& window, PayRecord& top_up)
 {
     const BookingResult result = insert_pay_record(top_up);
-    if (result.outcome == BookingResult::Outcome::ReplyLost)
-        return settle_lost_top_up(window, pay_booking(top_up), result) == ChangeOutcome::Made;
-    return result.outcome == BookingResult::Outcome::Booked;
+    if (result.outcome != BookingResult::Outcome::ReplyLost)
+        return result.outcome == BookingResult::Outcome::Booked;
+    const auto booked = [&window, card_number = top_up.user_id] { top_up_booked(window, card_number); };
+    return settle_lost_booking(window, pay_booking(top_up), result, booked) == ChangeOutcome::Made;
 }
 
 // The member in the panel, checked and inserted; true when the server

@@ -267,6 +267,21 @@ void recount_member_after_change(MainWindow& window, const QString& card_number)
         refresh_card_totals(window, card_number);
 }
 
+ChangeOutcome settle_lost_booking(MainWindow& window, const Booking& booking, const BookingResult& lost,
+                                  std::function<void()> when_booked)
+{
+    const ChangeOutcome outcome = find_booked_row(booking, lost);
+    if (outcome == ChangeOutcome::Unknown) {
+        UnsettledChanges::of(window).add({
+            .card_number = booking.card_number,
+            .ask = [booking, lost] { return find_booked_row(booking, lost); },
+            .when_made = std::move(when_booked),
+            .when_not_made = [&window, card_number = booking.card_number] { refresh_card_totals(window, card_number); },
+        });
+    }
+    return outcome;
+}
+
 // The gate of the page button has let the logged-in operator through and
 // shown page 0. The lists are loaded only when nothing is shown or sought.
 void open_member_page(MainWindow& window)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "booking.h"
+
 #include <QPointer>
 #include <QStringList>
 
@@ -41,6 +43,13 @@ void refresh_card_totals(MainWindow& window, const QString& card_number);
 // selected row); then, unless the chosen member holds that card, the card's
 // own figures read again everywhere they show (refresh_card_totals).
 void recount_member_after_change(MainWindow& window, const QString& card_number);
+
+// After the reply to a booking of a card was lost: asks the server whether
+// it stored the row. Where it cannot tell yet, the booking waits among the
+// window's UnsettledChanges, to be followed by when_booked once the server
+// tells it was stored, and by a reading of the card's figures where it was not.
+ChangeOutcome settle_lost_booking(MainWindow& window, const Booking& booking, const BookingResult& lost,
+                                  std::function<void()> when_booked);
 
 void open_member_page(MainWindow& window);
 void reset_member_search(MainWindow& window);

@@ -1,6 +1,5 @@
 #include "record_deletions.h"
 
-#include "member_figures.h"
 #include "member_list.h"
 #include "pay_page.h"
 
@@ -26,6 +25,7 @@ const AdminDeletionKind member_deletion{
     .success_notice = QStringLiteral("删除用户成功，用户ID为：%1、用户姓名为：%2"),
     .after_actions = {reset_member_search},
     .after_card = close_panels_of_member,
+    .when_not_deleted = refresh_card_totals,
 };
 void delete_selected_member(MainWindow& window, int code) { run_admin_deletion(window, member_deletion, code); }
 
@@ -38,7 +38,8 @@ const AdminDeletionKind pay_deletion =
 void delete_selected_pay_record(MainWindow& window, int code) { run_admin_deletion(window, pay_deletion, code); }
 
 // A record whose deletion the server has not confirmed leaves its card's
-// balance unknown; once the server tells it stands, the card is read again.
+// balance unknown (UnsettledChanges); once the server tells it stands, the
+// card is read again.
 AdminDeletionKind record_deletion(RecordPage MainWindow::*page, DeletionStatement update,
                                   DeletionStateStatement state, const QString& action_text,
                                   const QString& success_notice, AfterAction rerun_query)
@@ -53,9 +54,6 @@ AdminDeletionKind record_deletion(RecordPage MainWindow::*page, DeletionStatemen
         .success_notice = success_notice,
         .after_actions = {rerun_query},
         .after_card = recount_member_after_change,
-        .when_unknown = [](MainWindow& window, const QString& card_number) {
-            MemberFigures::of(window).note_change(card_number);
-        },
         .when_not_deleted = refresh_card_totals,
     };
 }
