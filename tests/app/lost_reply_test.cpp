@@ -137,12 +137,11 @@ private slots:
         click(window_.get(), "按钮_充值");
         type_into(window_.get(), "编辑框_新增会员_充值金额", "50");
         relay_->break_at("INSERT INTO `paylist`", LineRelay::Break::AfterReply);
-        BalloonRecorder balloons;
         click(window_.get(), "按钮_会员管理_新增会员_确定");
         QCOMPARE(relay_->breaks(), 1);
 
         QCOMPARE(pay_rows(), 2);
-        QCOMPARE(balloons.last().text, "充值成功");
+        QCOMPARE(balloon_on_screen(window_.get()), balloon_at(QCursor::pos() - QPoint(0, 10), "充值成功"));
         QVERIFY(w().外形框_新增会员->isHidden());
         QCOMPARE(members()->cell(members()->first_row_with(0, "1"), 8), "150");
         verify_zhang_san_as_on_server();
@@ -160,14 +159,16 @@ private slots:
         const int row = column_texts(top_ups, 1).indexOf("1");
         QVERIFY(row >= 0);
         QCursor::setPos(click_row(top_ups, row));
+        const QString pay_id = top_ups->cell(row, 0);
+        const QString name = top_ups->cell(row, 2);
         relay_->break_at("`paylist` SET `pay_del` = 1", LineRelay::Break::AfterReply);
         dialog_seam::set_next_answer(Answer::Ok);
-        BalloonRecorder balloons;
         QTest::keyClick(top_ups, Qt::Key_Delete);
         QCOMPARE(relay_->breaks(), 1);
 
         QCOMPARE(query_value(Statement("SELECT pay_del FROM paylist WHERE user_id = 1"), "pay_del"), "1");
-        QCOMPARE(balloons.last().text.left(8), "删除充值记录成功");
+        QCOMPARE(balloon_on_screen(window_.get()),
+                 balloon_at(QCursor::pos() - QPoint(0, 10), "删除充值记录成功，ID为：" + pay_id + "、用户姓名为：" + name));
         QCOMPARE(column_texts(top_ups, 1), QStringList{"2"});
         QCOMPARE(members()->cell(members()->first_row_with(0, "1"), 8), "0");
         verify_zhang_san_as_on_server();

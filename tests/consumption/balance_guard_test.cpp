@@ -204,17 +204,17 @@ private slots:
             });
         }
         start.arrive_and_wait();
-        BalloonRecorder balloons;
         click(window_.get(), "按钮_快速消费_确定结账");
         for (std::thread& counter : counters)
             counter.join();
 
-        const bool this_counter_booked = balloons.last().text == u"操作成功";
+        const QString told = balloon_on_screen(window_.get());
+        const bool this_counter_booked = told == balloon_at(QCursor::pos(), "操作成功");
         QCOMPARE(booked + (this_counter_booked ? 1 : 0), 1);
         QCOMPARE(checkouts_of_zhang_san(), 1);
         QCOMPARE(balance_on_server(), qint64(40));
         if (!this_counter_booked)
-            QCOMPARE(balloons.last().text, "余额不足，不能消费");
+            QCOMPARE(told, balloon_at(QCursor::pos(), "余额不足，不能消费"));
         verify_figures_as_on_server();
     }
 };

@@ -318,10 +318,9 @@ private slots:
         QCOMPARE(w().编辑框_快速消费_现有余额->text(), QString());
         QCOMPARE(checkout_state(w()), CheckoutState{});
 
-        BalloonRecorder balloons;
         pick_item(w(), "足浴[60]");
         QCOMPARE(checkout_state(w()), CheckoutState{});
-        QCOMPARE(balloons.last().text, "余额不足，不能消费");
+        QCOMPARE(balloon_on_screen(window_.get()), balloon_at(QCursor::pos(), "余额不足，不能消费"));
         type_into(window_.get(), "编辑框_快速消费_消费总金额", "40");
         click(window_.get(), "按钮_快速消费_确定结账");
         QCOMPARE(member_figures_on_server("1").last(), "40");
