@@ -5,9 +5,9 @@
 #include "login.h"
 #include "notices.h"
 #include "shared_connection.h"
+#include "card_lock.h"
 #include "unsettled_changes.h"
 
-#include <memory>
 
 const QString admin_login_name = QStringLiteral("Admin");
 
@@ -86,6 +86,12 @@ RowState ask_row_state(const AdminDeletionKind& kind, const ChosenRow& row, cons
     return {ChangeOutcome::Made, state.text("notes") == note};
 }
 
+// The deletion for the operator: what was deleted, and the card.
+QString deletion_description(const AdminDeletionKind& kind, const ChosenRow& row)
+{
+    return QString(kind.description).replace(QStringLiteral("%1"), row.key).replace(QStringLiteral("%2"), row.card_number);
+}
+
 void settle_lost_deletion(MainWindow& window, const AdminDeletionKind& kind, const ChosenRow& row,
                           const QString& note)
 {
@@ -96,18 +102,22 @@ void settle_lost_deletion(MainWindow& window, const AdminDeletionKind& kind, con
     }
     if (state.outcome == ChangeOutcome::NotMade)
         return;
-    // Asked again later; what follows then follows as now.
-    auto deleted_now = std::make_shared<bool>(false);
+    // Asked again later; what follows then follows as now, told as news of
+    // that deletion.
+    const QString description = deletion_description(kind, row);
+    show_notice(unknown_outcome_text(description));
     UnsettledChanges::of(window).add({
         .card_number = row.card_number,
-        .ask =
-            [&kind, row, note, deleted_now] {
-                const RowState later = ask_row_state(kind, row, note);
-                *deleted_now = later.deleted_now;
-                return later.outcome;
+        .description = description,
+        .ask = [&kind, row, note] { return ask_row_state(kind, row, note).outcome; },
+        .when_told =
+            [&window, &kind, row, description](ChangeOutcome outcome) {
+                if (outcome == ChangeOutcome::Made)
+                    deletion_done(window, kind, row, false);
+                else
+                    kind.when_not_deleted(window, row.card_number);
+                show_notice(told_later_text(description, outcome));
             },
-        .when_made = [&window, &kind, row, deleted_now] { deletion_done(window, kind, row, *deleted_now); },
-        .when_not_made = [&window, &kind, row] { kind.when_not_deleted(window, row.card_number); },
     });
 }
 
@@ -117,9 +127,17 @@ void delete_confirmed_row(MainWindow& window, const AdminDeletionKind& kind, con
 {
     const QString note = deletion_note(kind.action_text);
     {
+        // The deletion takes the card's turn, as a booking does: a booking
+        // checks under it that the member is live and the balance covers it.
         DbConnection connection = open_task_connection();
+        std::optional<CardLock> lock;
+        take_card_lock(lock, connection, row.card_number, card_lock_wait_seconds);
+        if (!lock->is_held())
+            return; // silent: nothing was sent
         if (connection.execute(kind.update(note, row.key))) {
-            deletion_done(window, kind, row, connection.changed_rows() > 0);
+            const bool deleted_now = connection.changed_rows() > 0;
+            lock.reset();
+            deletion_done(window, kind, row, deleted_now);
             return; // the connection closes after the after-actions, as it goes out of scope
         }
         if (!connection.is_lost())

@@ -120,6 +120,8 @@ struct AdminDeletionKind {
     QString action_text;
     // The success notice, %1 the key and %2 the name.
     QString success_notice;
+    // What the deletion is, for the operator, %1 the key and %2 the card.
+    QString description;
     // Run in this order after the UPDATE was accepted, whether it deleted
     // the row or found it deleted already, so that the lists follow either
     // way; then after_card with the chosen row's card number.
@@ -132,7 +134,7 @@ struct AdminDeletionKind {
 };
 
 // The second half, once the Admin said OK: the UPDATE on a connection of its
-// own; when the server accepts it, the success notice where it deleted the
+// own, which holds the card's lock for it (CardLock); when the server accepts it, the success notice where it deleted the
 // row (none where the row was deleted already), and the after-actions. A
 // connection that cannot be opened, or an UPDATE the server refuses, shows
 // nothing and runs nothing. The connection is closed on every path, after

@@ -2,8 +2,10 @@
 
 #include "dates.h"
 #include "pictures.h"
+#include "unsettled_changes.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 
 namespace {
@@ -236,6 +238,14 @@ void MainWindow::focus_login_name_box()
     // Taken back as soon as another control of the window has the focus.
     setFocusPolicy(Qt::StrongFocus);
     setFocus();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (UnsettledChanges::of(*this).may_close())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event)

@@ -197,6 +197,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A change whose outcome the server has not told keeps the window open
+    // unless the operator, told of it, closes all the same.
+    void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -1,35 +1,38 @@
 #pragma once
 
-#include "booking.h"
+#include "card_booking.h"
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
 
 class MainWindow;
 
-// Changes of cards' balances whose reply from the server was lost: a top-up
-// or a checkout that may or may not be stored, a record that may or may not
-// be deleted. Until the server has told, the card's balance is unknown
-// (MemberFigures shows it blank) and the card takes no new booking, so that
-// nothing is ever booked twice. The window asks the server again before
-// every booking, and whenever the member lists are loaded or a checkout
-// panel opens on a card it does not know the balance of; where the server
-// answers, the change is forgotten and what follows its outcome runs: the
-// notice and after-actions of a change that was made, the card's figures
-// read again either way. Lives on the window thread, one per window.
+// Changes of cards' balances whose reply from the server was lost and that
+// the server could not yet be asked about: a top-up or a checkout that may
+// or may not be stored, a record that may or may not be deleted. Until the
+// server has told, the card's balance is unknown (MemberFigures shows it
+// blank) and the card takes no new booking, so that nothing is ever booked
+// twice. The window asks the server again before every booking, whenever
+// the member lists are loaded or a checkout panel opens on a card it does
+// not know the balance of, and before it closes; where the server answers,
+// the change is forgotten and what follows its outcome runs. Lives on the
+// window thread, one per window.
 class UnsettledChanges : public QObject {
     Q_OBJECT
 
 public:
     struct Change {
         QString card_number;
+        // What the change was, for the operator: its kind, card and amount.
+        QString description;
         // Asks the server, on a connection of its own, whether it was made.
         std::function<ChangeOutcome()> ask;
-        std::function<void()> when_made;
-        std::function<void()> when_not_made;
+        // Once the server has told: Made or NotMade.
+        std::function<void(ChangeOutcome outcome)> when_told;
     };
 
     static UnsettledChanges& of(MainWindow& window);
@@ -38,10 +41,16 @@ public:
     // The card's balance counts as unknown from now on (card_unsettled).
     void add(Change change);
     bool holds(const QString& card_number) const;
+    // The descriptions of the changes of the card, oldest first.
+    QStringList descriptions(const QString& card_number) const;
 
-    // Asks about every change, oldest first; a change the server answers
-    // is forgotten, then followed up.
-    void settle();
+    // Asks about every change, oldest first; a change the server answers is
+    // forgotten, then followed up. The cards of the changes answered.
+    QSet<QString> settle();
+
+    // Whether the window may close: asks the server once more, and where
+    // changes are still unsettled, names them and lets the operator choose.
+    bool may_close();
 
 signals:
     void card_unsettled(const QString& card_number);
@@ -52,3 +61,19 @@ private:
     QList<Change> changes_;
     bool settling_ = false;
 };
+
+// After the reply to a booking was lost: asks the server at once whether it
+// stored the row. Where it cannot tell yet, the booking joins the window's
+// UnsettledChanges under its description, and when_told follows once the
+// server tells; the outcome known now (Unknown where it is not).
+ChangeOutcome settle_lost_booking(MainWindow& window, const Booking& booking, const LostBooking& lost,
+                                  const QString& description, std::function<void(ChangeOutcome outcome)> when_told);
+
+// What the operator is told of a change whose outcome the server could not
+// tell: that it is not known whether it was stored, and that the card takes
+// no booking until it is.
+QString unknown_outcome_text(const QString& description);
+// The same, for a press on a card whose earlier change is still unknown.
+QString card_waits_text(const QStringList& descriptions);
+// What the operator is told when the server, asked later, tells the outcome.
+QString told_later_text(const QString& description, ChangeOutcome outcome);

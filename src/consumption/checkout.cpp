@@ -6,9 +6,9 @@
 #include "login.h"
 #include "main_window.h"
 #include "member_list.h"
-#include "member_totals.h"
 #include "notices.h"
 #include "quick_checkout.h"
+#include "record_deletions.h"
 #include "shared_connection.h"
 #include "statement.h"
 #include "unsettled_changes.h"
@@ -60,33 +60,58 @@ CostRecord checkout_record(const MainWindow& window, qint64 amount)
     return record;
 }
 
-// The card's balance on the server, read under its lock, against the charge.
-BalanceCheck balance_covers(DbConnection& connection, const QString& card_number, qint64 amount)
+// The checkout for the operator: its card and amount.
+QString checkout_description(const CostRecord& record)
 {
-    const std::optional<PayTotals> pay = query_member_pay_totals(card_number, connection);
-    const std::optional<CostTotals> cost = pay ? query_member_cost_totals(card_number, connection) : std::nullopt;
-    if (!pay || !cost)
-        return BalanceCheck::Failed;
-    return balance_of(*pay, *cost) >= amount ? BalanceCheck::Covered : BalanceCheck::Short;
+    return QStringLiteral("卡号%1的消费%2元").arg(record.user_id, record.cost_money);
 }
 
-// What follows a checkout the server stored, whether its reply came at once
-// or the server told later: what was charged cannot be charged again, so a
-// panel that still charges the card starts anew, also where no chosen
-// member makes the recount reset it.
-void checkout_booked(MainWindow& window, const QString& card_number)
+// The panel holds that checkout still: it charges the card that amount.
+bool panel_holds(const MainWindow& window, const CostRecord& record)
 {
-    const bool panel_charges_card = window.编辑框_快速消费_卡号->text() == card_number;
+    return window.编辑框_快速消费_卡号->text() == record.user_id
+        && window.编辑框_快速消费_消费总金额->text() == record.cost_money;
+}
+
+// What was charged cannot be charged again: a panel that still holds the
+// checkout starts anew, also where no chosen member makes the recount
+// reset it.
+void forget_charged_checkout(MainWindow& window, const CostRecord& record)
+{
+    if (!panel_holds(window, record))
+        return;
+    window.编辑框_快速消费_备注->clear();
+    empty_checkout(window);
+}
+
+// What follows a checkout the server stored when its reply came.
+void checkout_booked(MainWindow& window, const CostRecord& record)
+{
+    const bool panel_charges_card = window.编辑框_快速消费_卡号->text() == record.user_id;
     if (panel_charges_card)
         window.编辑框_快速消费_备注->clear();
     show_checkout_result(QStringLiteral("操作成功"));
     if (panel_charges_card)
         empty_checkout(window);
-    recount_member_after_change(window, card_number);
+    recount_member_after_change(window, record.user_id);
 }
 
-// The server stored a row below the card's balance: the card's figures are
-// read again, which drops a checkout its balance no longer covers.
+// The server, asked later, told what became of a checkout whose reply was
+// lost: the operator is told of that checkout; a panel that still holds it
+// starts anew where it was stored, and any other is left as it is.
+void checkout_told_later(MainWindow& window, const CostRecord& record, ChangeOutcome outcome)
+{
+    show_checkout_result(told_later_text(checkout_description(record), outcome));
+    if (outcome == ChangeOutcome::Made) {
+        forget_charged_checkout(window, record);
+        recount_member_after_change(window, record.user_id);
+    } else {
+        refresh_card_totals(window, record.user_id);
+    }
+}
+
+// The server's balance is below the charge: the card's figures are read
+// again, which drops a checkout its balance no longer covers.
 void balance_found_short(MainWindow& window, const QString& card_number)
 {
     refresh_card_totals(window, card_number);
@@ -94,31 +119,44 @@ void balance_found_short(MainWindow& window, const QString& card_number)
 }
 
 // The line broke after the checkout was sent: the server is asked whether
-// it stored the row. Until it can tell, the checkout counts as failed, the
-// card's balance as unknown, and the card takes no other booking.
-void settle_lost_checkout(MainWindow& window, const Booking& booking, const BookingResult& lost)
+// it stored the row. Until it can tell, the checkout is not known, the
+// card's balance is unknown, and the card takes no other booking.
+void settle_lost_checkout(MainWindow& window, const CostRecord& record, const LostBooking& lost)
 {
-    const auto booked = [&window, card_number = booking.card_number] { checkout_booked(window, card_number); };
-    if (settle_lost_booking(window, booking, lost, booked) == ChangeOutcome::Made)
-        booked();
-    else
+    const QString description = checkout_description(record);
+    const ChangeOutcome outcome =
+        settle_lost_booking(window, cost_booking(record), lost, description,
+                            [&window, record](ChangeOutcome told) { checkout_told_later(window, record, told); });
+    switch (outcome) {
+    case ChangeOutcome::Made:
+        checkout_booked(window, record);
+        break;
+    case ChangeOutcome::NotMade:
+        refresh_card_totals(window, record.user_id); // whatever else the card saw meanwhile
         show_checkout_result(failure_text);
+        break;
+    case ChangeOutcome::Unknown:
+        show_checkout_result(unknown_outcome_text(description));
+        break;
+    }
 }
 
 } // namespace
 
+// Changes whose fate the server has not told are asked about first; a press
+// that settles one tells of it and books nothing, and a card whose change is
+// still unknown takes no checkout.
 void check_out(MainWindow& window)
 {
-    // A checkout of this card whose fate was unknown is settled first: when
-    // the server stored it, this press shows so and charges nothing more.
     UnsettledChanges& unsettled = UnsettledChanges::of(window);
-    unsettled.settle();
+    if (!unsettled.settle().isEmpty())
+        return;
     const std::optional<qint64> amount = amount_to_charge(window);
     if (!amount)
         return;
     CostRecord record = checkout_record(window, *amount);
     if (unsettled.holds(record.user_id)) {
-        show_checkout_result(failure_text);
+        show_checkout_result(card_waits_text(unsettled.descriptions(record.user_id)));
         return;
     }
 
@@ -132,16 +170,20 @@ void check_out(MainWindow& window)
     }
     switch (result.outcome) {
     case BookingResult::Outcome::Booked:
-        checkout_booked(window, record.user_id);
+        checkout_booked(window, record);
         break;
     case BookingResult::Outcome::BalanceShort:
         balance_found_short(window, record.user_id);
+        break;
+    case BookingResult::Outcome::MemberDeleted:
+        show_checkout_result(QStringLiteral("该会员已被删除，不能消费"));
+        member_found_deleted(window, record.user_id);
         break;
     case BookingResult::Outcome::NotBooked:
         show_checkout_result(failure_text);
         break;
     case BookingResult::Outcome::ReplyLost:
-        settle_lost_checkout(window, cost_booking(record), result);
+        settle_lost_checkout(window, record, result.lost);
         break;
     }
 }
@@ -158,18 +200,16 @@ Booking cost_booking(const CostRecord& record)
 {
     return {
         .card_number = record.user_id,
+        .table = BookedTable::Checkouts,
         .insert = Statement("INSERT INTO `costlist`(`cost_notes`,`cost_money`,`cost_del`,`cost_date`,`xm_id`,`xm_name`,"
                             "`xm_money`,`user_id`,`user_name`,`boss_id`,`boss_name`) VALUES (")
                       .values({record.cost_notes, record.cost_money, record.cost_del, record.cost_date, record.xm_id,
                                record.xm_name, record.xm_money, record.user_id, record.user_name, record.boss_id,
                                record.boss_name})
                       .sql(")"),
-        .highest_id = Statement("SELECT COALESCE(MAX(cost_id), 0) AS id FROM costlist"),
-        .own_row =
-            [record](const QString& above) {
-                return Statement("SELECT cost_id AS id FROM costlist WHERE cost_id > ")
-                    .value(above)
-                    .sql(" AND user_id = ")
+        .own_columns =
+            [record](Statement& select) -> Statement& {
+                return select.sql(" AND user_id = ")
                     .value(record.user_id)
                     .sql(" AND cost_date = ")
                     .value(record.cost_date)
@@ -178,10 +218,8 @@ Booking cost_booking(const CostRecord& record)
                     .sql(" AND xm_name = ")
                     .value(record.xm_name)
                     .sql(" AND boss_id = ")
-                    .value(record.boss_id)
-                    .sql(" LIMIT 1");
+                    .value(record.boss_id);
             },
-        .check_balance = [card_number = record.user_id, amount = integer_value(record.cost_money)](
-                             DbConnection& connection) { return balance_covers(connection, card_number, amount); },
+        .balance_change = -integer_value(record.cost_money),
     };
 }

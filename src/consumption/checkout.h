@@ -1,6 +1,6 @@
 #pragma once
 
-#include "booking.h"
+#include "card_booking.h"
 #include "records.h"
 
 class MainWindow;

@@ -221,6 +221,11 @@ void DbConnection::discard_pending_result()
     result_pending_ = false;
 }
 
+quint64 DbConnection::inserted_id() const
+{
+    return handle_ ? mysql_insert_id(handle_) : 0;
+}
+
 unsigned long DbConnection::server_thread_id() const
 {
     return handle_ ? mysql_thread_id(handle_) : 0;

@@ -65,6 +65,11 @@ public:
     // succeeded, changed; 0 when there is no connection.
     quint64 changed_rows() const;
 
+    // The id the server gave the row that the last statement, an INSERT
+    // that succeeded, stored in a table with an AUTO_INCREMENT column; 0
+    // when it gave none.
+    quint64 inserted_id() const;
+
     // Whether a statement failed because the server had gone or the line
     // to it broke: the connection is open but leads nowhere.
     bool is_lost() const { return lost_; }

@@ -65,15 +65,21 @@ void MemberFigures::take_cost_totals(quint64 listing, const QString& card_number
         show(card_number, card, take_cost_part(card, reading, totals));
 }
 
-void MemberFigures::take_member_totals(const QString& card_number, quint64 reading, const PayTotals& pay,
-                                       const CostTotals& cost)
+void MemberFigures::take_card_totals(quint64 listing, const QString& card_number, quint64 reading,
+                                     const CardTotals& totals)
+{
+    if (listing == listing_)
+        take_member_totals(card_number, reading, totals);
+}
+
+void MemberFigures::take_member_totals(const QString& card_number, quint64 reading, const CardTotals& totals)
 {
     Card& card = cards_[card_number];
     QList<Cell> cells;
     if (is_newer(card, &Card::pay_reading, reading))
-        cells += take_pay_part(card, reading, pay);
+        cells += take_pay_part(card, reading, totals.pay);
     if (is_newer(card, &Card::cost_reading, reading))
-        cells += take_cost_part(card, reading, cost);
+        cells += take_cost_part(card, reading, totals.cost);
     show(card_number, card, std::move(cells));
 }
 
@@ -113,7 +119,7 @@ QList<MemberFigures::Cell> MemberFigures::take_cost_part(Card& card, quint64 rea
 
 bool MemberFigures::balance_known(const QString& card_number, const Card& card) const
 {
-    return card.pay_reading > card.changed && card.cost_reading > card.changed
+    return card.pay_reading == card.cost_reading && card.pay_reading > card.changed
         && !UnsettledChanges::of(window_).holds(card_number);
 }
 

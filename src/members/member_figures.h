@@ -1,6 +1,6 @@
 #pragma once
 
-#include "member_totals.h"
+#include "card_totals.h"
 
 #include <QHash>
 #include <QObject>
@@ -13,15 +13,16 @@ class MainWindow;
 // The figures of the member lists (columns 3 to 8, MemberTotals) and the
 // balance that the quick-checkout panel guards, kept to what the server
 // says. Every reading of a member's totals takes a number before its
-// statements run, so a later reading has a higher number. For each card
+// statements run, so a later reading has a higher number; the readings of
+// one moment (one statement, or a snapshot) share theirs. For each card
 // this keeps which readings the shown figures come from, and when the
 // program last changed the card's balance (or may have, where the server's
 // reply was lost): a reading older than what a card shows, or than the
 // change, is not written; a reading that failed never reaches here. The
-// balance is written only where the top-ups and the consumption shown
-// both come from readings made since the last change, and the card has no
-// change the server has yet to confirm; otherwise it is unknown and shown
-// blank, which the panel guards as 0.
+// balance is written only where the top-ups and the consumption shown come
+// from one reading, of one moment, made since the last change, and the card
+// has no change the server has yet to confirm; otherwise it is unknown and
+// shown blank, which the panel guards as 0.
 //
 // A card's figures go into its row of both lists, the visible one and the
 // twin (the first row with its card number in each), so that a search shows
@@ -46,8 +47,10 @@ public:
     // The totals worker's readings of the card for that listing.
     void take_pay_totals(quint64 listing, const QString& card_number, quint64 reading, const PayTotals& totals);
     void take_cost_totals(quint64 listing, const QString& card_number, quint64 reading, const CostTotals& totals);
-    // A recount: both readings of the card, made together.
-    void take_member_totals(const QString& card_number, quint64 reading, const PayTotals& pay, const CostTotals& cost);
+    // The worker's reading of both parts of the card at one moment.
+    void take_card_totals(quint64 listing, const QString& card_number, quint64 reading, const CardTotals& totals);
+    // A recount: both parts of the card, read at one moment.
+    void take_member_totals(const QString& card_number, quint64 reading, const CardTotals& totals);
 
     // The program has just changed the card's balance, or sent a change
     // whose outcome is not known: what was read of the card before counts

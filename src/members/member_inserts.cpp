@@ -8,6 +8,7 @@
 #include "member_list.h"
 #include "member_panel.h"
 #include "notices.h"
+#include "record_deletions.h"
 #include "shared_connection.h"
 #include "statement.h"
 #include "unsettled_changes.h"
@@ -20,6 +21,8 @@ const QString card_empty_text = QStringLiteral("用户卡号为空，无能新�
 const QString name_and_phone_empty_text = QStringLiteral("会员姓名和手机号不能同时为空，请重新输入");
 const QString card_taken_text = QStringLiteral("这个卡号系统中已经存在，请重新输入");
 const QString top_up_failed_text = QStringLiteral("充值错误\r\n\r\n请你检查网络或者数据库连接，如有疑问联系开发者");
+// A top-up of a negative total that would take the card's balance below 0.
+const QString refund_refused_text = QStringLiteral("余额不足，不能退款");
 const QString friendly_title = QStringLiteral("温馨提示");
 const QString error_title = QStringLiteral("错误提示");
 
@@ -120,8 +123,25 @@ bool panel_tops_up(const MainWindow& window, const QString& card_number)
     return !window.编辑框_新增会员_姓名->isEnabled() && window.编辑框_新增会员_卡号->text() == card_number;
 }
 
-// What follows a top-up of a listed member that the server stored, whether
-// its reply came at once or the server told later.
+// The top-up for the operator: its card and amounts.
+QString top_up_description(const PayRecord& top_up)
+{
+    QString description = QStringLiteral("卡号%1的充值%2元").arg(top_up.user_id, top_up.pay_money);
+    if (integer_value(top_up.pay_give) != 0)
+        description += QStringLiteral("（赠送%1元）").arg(top_up.pay_give);
+    return description;
+}
+
+// The panel holds that top-up still: the card, the amount and the bonus.
+bool panel_holds(const MainWindow& window, const PayRecord& top_up)
+{
+    const PayRecord held = top_up_from_panel(window);
+    return panel_tops_up(window, top_up.user_id) && held.pay_money == top_up.pay_money
+        && held.pay_give == top_up.pay_give;
+}
+
+// What follows a top-up of a listed member that the server stored when its
+// reply came.
 void top_up_booked(MainWindow& window, const QString& card_number)
 {
     show_notice(QStringLiteral("充值成功"));
@@ -132,22 +152,59 @@ void top_up_booked(MainWindow& window, const QString& card_number)
     recount_member_after_change(window, card_number);
 }
 
-// The line broke after the top-up was sent: the server is asked whether it
-// stored the row. Until it can tell, the card's balance is unknown and the
-// card takes no other booking; once it tells, what follows a stored top-up
-// follows, and the card's figures are read again either way.
+// The server, asked later, told what became of a top-up whose reply was
+// lost: the operator is told of that top-up; a panel that still holds it
+// empties and closes where it was stored, and any other is left as the
+// operator left it.
+void top_up_told_later(MainWindow& window, const PayRecord& top_up, ChangeOutcome outcome)
+{
+    show_notice(told_later_text(top_up_description(top_up), outcome));
+    if (outcome == ChangeOutcome::NotMade) {
+        refresh_card_totals(window, top_up.user_id);
+        return;
+    }
+    if (panel_holds(window, top_up)) {
+        empty_top_up_boxes(window);
+        window.外形框_新增会员->hide();
+    }
+    recount_member_after_change(window, top_up.user_id);
+}
+
+// How a top-up went, as far as the server can tell now.
+enum class TopUpOutcome { Stored, NotStored, Unknown, BalanceShort, MemberDeleted };
+
 // Books the top-up on the shared connection, which the caller holds and has
-// made sure of; whether the server stored it, as far as it can tell now.
-// Where the reply was lost and the server cannot tell yet, the card's
-// balance is unknown and the card takes no other booking; once it tells,
-// what follows a stored top-up follows.
-bool book_top_up(MainWindow& window, PayRecord& top_up)
+// made sure of. Where the line broke after it was sent, the server is asked
+// whether it stored the row; where it cannot tell yet, the top-up waits
+// among the window's unsettled changes, the card's balance is unknown and
+// the card takes no other booking until the server tells.
+TopUpOutcome book_top_up(MainWindow& window, PayRecord& top_up)
 {
     const BookingResult result = insert_pay_record(top_up);
-    if (result.outcome != BookingResult::Outcome::ReplyLost)
-        return result.outcome == BookingResult::Outcome::Booked;
-    const auto booked = [&window, card_number = top_up.user_id] { top_up_booked(window, card_number); };
-    return settle_lost_booking(window, pay_booking(top_up), result, booked) == ChangeOutcome::Made;
+    switch (result.outcome) {
+    case BookingResult::Outcome::Booked:
+        return TopUpOutcome::Stored;
+    case BookingResult::Outcome::NotBooked:
+        return TopUpOutcome::NotStored;
+    case BookingResult::Outcome::BalanceShort:
+        return TopUpOutcome::BalanceShort;
+    case BookingResult::Outcome::MemberDeleted:
+        return TopUpOutcome::MemberDeleted;
+    case BookingResult::Outcome::ReplyLost:
+        break;
+    }
+    const auto when_told = [&window, top_up](ChangeOutcome told) { top_up_told_later(window, top_up, told); };
+    switch (settle_lost_booking(window, pay_booking(top_up), result.lost, top_up_description(top_up), when_told)) {
+    case ChangeOutcome::Made:
+        return TopUpOutcome::Stored;
+    case ChangeOutcome::NotMade:
+        // Whatever else the card saw meanwhile is shown.
+        refresh_card_totals(window, top_up.user_id);
+        return TopUpOutcome::NotStored;
+    case ChangeOutcome::Unknown:
+        break;
+    }
+    return TopUpOutcome::Unknown;
 }
 
 // The member in the panel, checked and inserted; true when the server
@@ -183,7 +240,7 @@ void add_member(MainWindow& window)
 void add_member_with_top_up(MainWindow& window)
 {
     PayRecord top_up;
-    bool topped_up = false;
+    TopUpOutcome outcome = TopUpOutcome::NotStored;
     {
         // The top-up goes out on the connection made ready for the member.
         SharedConnectionLock hold;
@@ -191,38 +248,72 @@ void add_member_with_top_up(MainWindow& window)
             return;
         show_notice(QStringLiteral("用户新建成功，开始直接收费..."));
         top_up = top_up_from_panel(window);
-        topped_up = book_top_up(window, top_up);
+        outcome = book_top_up(window, top_up);
     }
-    if (topped_up) {
+    switch (outcome) {
+    case TopUpOutcome::Stored:
         QThread::msleep(500);
         show_notice(QStringLiteral("充值成功"));
         empty_top_up_boxes(window);
-    } else {
+        break;
+    case TopUpOutcome::Unknown:
+        show_message_box(unknown_outcome_text(top_up_description(top_up)), error_title, MessageButtons::Ok,
+                         MessageIcon::Error);
+        window.编辑框_新增会员_充值金额->setFocus();
+        break;
+    case TopUpOutcome::BalanceShort:
+        show_message_box(refund_refused_text, error_title, MessageButtons::Ok, MessageIcon::Error);
+        window.编辑框_新增会员_充值金额->setFocus();
+        break;
+    case TopUpOutcome::NotStored:
+    case TopUpOutcome::MemberDeleted:
         show_message_box(top_up_failed_text, error_title, MessageButtons::Ok, MessageIcon::Error);
         window.编辑框_新增会员_充值金额->setFocus();
+        break;
     }
 
     if (!continue_adding_members(window))
         empty_name_and_phone(window);
 }
 
-// The panel's card takes no top-up while an earlier booking on it waits
-// for the server to tell its fate (confirm_member_panel has asked again).
+// Changes whose fate the server had not told were asked about before
+// (confirm_member_panel); a card whose change is still unknown takes no
+// top-up.
 void top_up_member(MainWindow& window)
 {
     PayRecord top_up = top_up_from_panel(window);
-    bool topped_up = false;
-    if (!UnsettledChanges::of(window).holds(top_up.user_id)) {
-        SharedConnectionLock hold;
-        ensure_connection();
-        topped_up = book_top_up(window, top_up);
-    }
-    if (!topped_up) {
-        show_notice(top_up_failed_text);
+    UnsettledChanges& unsettled = UnsettledChanges::of(window);
+    if (unsettled.holds(top_up.user_id)) {
+        show_notice(card_waits_text(unsettled.descriptions(top_up.user_id)));
         window.编辑框_新增会员_充值金额->setFocus();
         return;
     }
-    top_up_booked(window, top_up.user_id);
+    TopUpOutcome outcome = TopUpOutcome::NotStored;
+    {
+        SharedConnectionLock hold;
+        ensure_connection();
+        outcome = book_top_up(window, top_up);
+    }
+    switch (outcome) {
+    case TopUpOutcome::Stored:
+        top_up_booked(window, top_up.user_id);
+        return;
+    case TopUpOutcome::NotStored:
+        show_notice(top_up_failed_text);
+        break;
+    case TopUpOutcome::Unknown:
+        show_notice(unknown_outcome_text(top_up_description(top_up)));
+        break;
+    case TopUpOutcome::BalanceShort:
+        show_notice(refund_refused_text);
+        refresh_card_totals(window, top_up.user_id);
+        break;
+    case TopUpOutcome::MemberDeleted:
+        show_notice(QStringLiteral("该会员已被删除，不能充值"));
+        member_found_deleted(window, top_up.user_id);
+        return;
+    }
+    window.编辑框_新增会员_充值金额->setFocus();
 }
 
 bool insert_member_record(const MemberRecord& record)
@@ -247,18 +338,16 @@ Booking pay_booking(const PayRecord& record)
 {
     return {
         .card_number = record.user_id,
+        .table = BookedTable::TopUps,
         .insert = Statement("INSERT INTO `paylist`(`pay_time`,`pay_money`,`pay_give`,`pay_total`,`pay_method`,"
                             "`pay_notes`,`pay_del`,`user_id`,`user_name`,`boss_id`,`boss_name`) VALUES (")
                       .values({record.pay_time, record.pay_money, record.pay_give, record.pay_total, record.pay_method,
                                record.pay_notes, record.pay_del, record.user_id, record.user_name, record.boss_id,
                                record.boss_name})
                       .sql(")"),
-        .highest_id = Statement("SELECT COALESCE(MAX(pay_id), 0) AS id FROM paylist"),
-        .own_row =
-            [record](const QString& above) {
-                return Statement("SELECT pay_id AS id FROM paylist WHERE pay_id > ")
-                    .value(above)
-                    .sql(" AND user_id = ")
+        .own_columns =
+            [record](Statement& select) -> Statement& {
+                return select.sql(" AND user_id = ")
                     .value(record.user_id)
                     .sql(" AND pay_time = ")
                     .value(record.pay_time)
@@ -267,10 +356,9 @@ Booking pay_booking(const PayRecord& record)
                     .sql(" AND pay_total = ")
                     .value(record.pay_total)
                     .sql(" AND boss_id = ")
-                    .value(record.boss_id)
-                    .sql(" LIMIT 1");
+                    .value(record.boss_id);
             },
-        .check_balance = {},
+        .balance_change = integer_value(record.pay_total),
     };
 }
 

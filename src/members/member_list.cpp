@@ -6,7 +6,7 @@
 #include "member_panel.h"
 #include "member_search.h"
 #include "member_search_keys.h"
-#include "member_totals.h"
+#include "card_totals.h"
 #include "record_deletions.h"
 #include "shared_connection.h"
 #include "statement.h"
@@ -36,20 +36,15 @@ template <typename Totals>
 using TakeTotals = void (MemberFigures::*)(quint64 listing, const QString& card_number, quint64 reading,
                                            const Totals& totals);
 
-// One pass of the worker: the statement for each card number on a task
-// connection of the pass's own. Each reading that came whole goes to the
-// window, which writes it into the rows of its card (MemberFigures); a
-// statement that failed hands over nothing, so the card's figures stay
-// unknown rather than 0.
+// One pass of the worker: the statement for each card number on the
+// worker's connection. Each reading that came whole goes to the window,
+// which writes it into the rows of its card (MemberFigures); a statement
+// that failed hands over nothing, so the card's figures stay unknown rather
+// than 0.
 template <typename Totals, typename Query>
-void fill_totals(const WorkerTarget& target, const QStringList& card_numbers, Query query, TakeTotals<Totals> take)
+void fill_totals(const WorkerTarget& target, const QStringList& card_numbers, WorkerReading& reading, Query query,
+                 TakeTotals<Totals> take)
 {
-    if (card_numbers.isEmpty())
-        return;
-    DbConnection connection = open_task_connection();
-    if (!connection.is_open())
-        return;
-
     QList<Reading<Totals>> batch;
     QElapsedTimer since_hand_over;
     since_hand_over.start();
@@ -70,8 +65,8 @@ void fill_totals(const WorkerTarget& target, const QStringList& card_numbers, Qu
     for (const QString& card_number : card_numbers) {
         if (integer_value(card_number) == 0)
             continue;
-        const quint64 number = MemberFigures::start_reading();
-        if (const std::optional<Totals> totals = query(card_number, connection))
+        const quint64 number = reading.number();
+        if (const std::optional<Totals> totals = query(card_number, reading.connection))
             batch.append({card_number, *totals, number});
         if (batch.size() >= batch_size || since_hand_over.elapsed() >= batch_ms)
             hand_over_batch();
@@ -79,19 +74,17 @@ void fill_totals(const WorkerTarget& target, const QStringList& card_numbers, Qu
     hand_over_batch();
 }
 
-// Both statements of a recount of the card on a connection of its own, as
-// one reading; false, and nothing written, unless both came whole.
+// Both parts of a recount of the card in one statement on a connection of
+// its own, as one reading of one moment; false, and nothing written, unless
+// it came whole.
 bool read_card_totals(MainWindow& window, const QString& card_number)
 {
     DbConnection connection = open_task_connection();
     const quint64 reading = MemberFigures::start_reading();
-    const std::optional<PayTotals> pay = query_member_pay_totals(card_number, connection);
-    if (!pay)
+    const std::optional<CardTotals> totals = query_card_totals(card_number, connection);
+    if (!totals)
         return false;
-    const std::optional<CostTotals> cost = query_member_cost_totals(card_number, connection);
-    if (!cost)
-        return false;
-    MemberFigures::of(window).take_member_totals(card_number, reading, *pay, *cost);
+    MemberFigures::of(window).take_member_totals(card_number, reading, *totals);
     return true;
 }
 
@@ -190,29 +183,53 @@ void start_member_totals_worker(MainWindow& window)
     });
 }
 
+quint64 WorkerReading::number() const
+{
+    return moment ? *moment : MemberFigures::start_reading();
+}
+
 void run_member_totals_worker(const WorkerTarget& target, QStringList card_numbers)
 {
     compute_member_totals(target, card_numbers);
 }
 
+// Both passes read on one connection. Where the tables keep transactions
+// they read one snapshot, so that a card's top-ups and consumption, read
+// seconds apart, are of one moment whatever other counters book meanwhile.
+// Where they do not, the second pass reads each card's two parts together
+// in one statement, replacing the top-ups of the first.
 void compute_member_totals(const WorkerTarget& target, const QStringList& card_numbers)
 {
-    fill_pay_totals_of_member_list(target, card_numbers);
-    fill_cost_totals_of_member_list(target, card_numbers);
+    if (!card_numbers.isEmpty()) {
+        DbConnection connection = open_task_connection();
+        if (connection.is_open()) {
+            const quint64 moment = MemberFigures::start_reading();
+            const TotalsReading snapshot(connection);
+            WorkerReading reading{connection, snapshot.of_one_moment() ? std::optional(moment) : std::nullopt};
+            fill_pay_totals_of_member_list(target, card_numbers, reading);
+            fill_cost_totals_of_member_list(target, card_numbers, reading);
+        }
+    }
     hand_over(target.window, [target] {
         if (MemberFigures::of(*target.window).listing() == target.listing)
             copy_totals_to_twin_list(*target.window, false);
     });
 }
 
-void fill_pay_totals_of_member_list(const WorkerTarget& target, const QStringList& card_numbers)
+void fill_pay_totals_of_member_list(const WorkerTarget& target, const QStringList& card_numbers,
+                                    WorkerReading& reading)
 {
-    fill_totals<PayTotals>(target, card_numbers, query_member_pay_totals, &MemberFigures::take_pay_totals);
+    fill_totals<PayTotals>(target, card_numbers, reading, query_member_pay_totals, &MemberFigures::take_pay_totals);
 }
 
-void fill_cost_totals_of_member_list(const WorkerTarget& target, const QStringList& card_numbers)
+void fill_cost_totals_of_member_list(const WorkerTarget& target, const QStringList& card_numbers,
+                                     WorkerReading& reading)
 {
-    fill_totals<CostTotals>(target, card_numbers, query_member_cost_totals, &MemberFigures::take_cost_totals);
+    if (reading.moment)
+        fill_totals<CostTotals>(target, card_numbers, reading, query_member_cost_totals,
+                                &MemberFigures::take_cost_totals);
+    else
+        fill_totals<CardTotals>(target, card_numbers, reading, query_card_totals, &MemberFigures::take_card_totals);
 }
 
 void copy_totals_to_twin_list(MainWindow& window, bool selected_only)
@@ -265,21 +282,6 @@ void recount_member_after_change(MainWindow& window, const QString& card_number)
     const int row = members.current_row();
     if (row < 0 || members.cell(row, 0) != card_number)
         refresh_card_totals(window, card_number);
-}
-
-ChangeOutcome settle_lost_booking(MainWindow& window, const Booking& booking, const BookingResult& lost,
-                                  std::function<void()> when_booked)
-{
-    const ChangeOutcome outcome = find_booked_row(booking, lost);
-    if (outcome == ChangeOutcome::Unknown) {
-        UnsettledChanges::of(window).add({
-            .card_number = booking.card_number,
-            .ask = [booking, lost] { return find_booked_row(booking, lost); },
-            .when_made = std::move(when_booked),
-            .when_not_made = [&window, card_number = booking.card_number] { refresh_card_totals(window, card_number); },
-        });
-    }
-    return outcome;
 }
 
 // The gate of the page button has let the logged-in operator through and

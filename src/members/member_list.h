@@ -1,10 +1,12 @@
 #pragma once
 
-#include "booking.h"
-
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
+class DbConnection;
 class MainWindow;
 
 // The member page: its page button, the two member lists (the visible one
@@ -24,8 +26,19 @@ struct WorkerTarget {
 // The worker: both passes over the card numbers, then the copy into the twin.
 void run_member_totals_worker(const WorkerTarget& target, QStringList card_numbers);
 void compute_member_totals(const WorkerTarget& target, const QStringList& card_numbers);
-void fill_pay_totals_of_member_list(const WorkerTarget& target, const QStringList& card_numbers);
-void fill_cost_totals_of_member_list(const WorkerTarget& target, const QStringList& card_numbers);
+// The connection a worker reads on, and the number of its readings where
+// they are all of one moment (the snapshot's); otherwise each statement's
+// reading takes a number of its own.
+struct WorkerReading {
+    DbConnection& connection;
+    std::optional<quint64> moment;
+
+    quint64 number() const;
+};
+void fill_pay_totals_of_member_list(const WorkerTarget& target, const QStringList& card_numbers,
+                                    WorkerReading& reading);
+void fill_cost_totals_of_member_list(const WorkerTarget& target, const QStringList& card_numbers,
+                                     WorkerReading& reading);
 
 void copy_totals_to_twin_list(MainWindow& window, bool selected_only);
 void refresh_selected_member_totals(MainWindow& window);
@@ -43,13 +56,6 @@ void refresh_card_totals(MainWindow& window, const QString& card_number);
 // selected row); then, unless the chosen member holds that card, the card's
 // own figures read again everywhere they show (refresh_card_totals).
 void recount_member_after_change(MainWindow& window, const QString& card_number);
-
-// After the reply to a booking of a card was lost: asks the server whether
-// it stored the row. Where it cannot tell yet, the booking waits among the
-// window's UnsettledChanges, to be followed by when_booked once the server
-// tells it was stored, and by a reading of the card's figures where it was not.
-ChangeOutcome settle_lost_booking(MainWindow& window, const Booking& booking, const BookingResult& lost,
-                                  std::function<void()> when_booked);
 
 void open_member_page(MainWindow& window);
 void reset_member_search(MainWindow& window);

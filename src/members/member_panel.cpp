@@ -107,11 +107,14 @@ void update_top_up_hint_for_bonus(MainWindow& window)
 }
 
 // Changes whose fate the server has not told yet are asked about first: a
-// top-up of the panel's card that turns out stored empties the panel, so the
-// same top-up is not booked again.
+// press that settles one tells of it and books nothing (a top-up of the
+// panel's card that turns out stored empties the panel where the panel still
+// holds it), so the same top-up is not booked again; the next press books
+// what the panel holds.
 void confirm_member_panel(MainWindow& window)
 {
-    UnsettledChanges::of(window).settle();
+    if (!UnsettledChanges::of(window).settle().isEmpty())
+        return;
     const bool new_member = window.编辑框_新增会员_姓名->isEnabled();
     const bool with_amount = integer_value(window.编辑框_新增会员_充值金额->text()) != 0;
     if (new_member && !with_amount)

@@ -14,6 +14,12 @@ void close_panels_of_member(MainWindow& window, const QString& card_number)
         window.外形框_快速消费->hide();
 }
 
+void member_found_deleted(MainWindow& window, const QString& card_number)
+{
+    close_panels_of_member(window, card_number);
+    reset_member_search(window);
+}
+
 // Delete on 超级列表框_会员管理_会员列表: 卡号 in column 0, 姓名 in column 1.
 const AdminDeletionKind member_deletion{
     .list = [](MainWindow& window) -> ListView& { return *window.超级列表框_会员管理_会员列表; },
@@ -23,6 +29,7 @@ const AdminDeletionKind member_deletion{
     .state = soft_deletion_state<"userlist", "user_del", "user_notes", "user_id">,
     .action_text = QStringLiteral("删除了本用户"),
     .success_notice = QStringLiteral("删除用户成功，用户ID为：%1、用户姓名为：%2"),
+    .description = QStringLiteral("删除会员%1"),
     .after_actions = {reset_member_search},
     .after_card = close_panels_of_member,
     .when_not_deleted = refresh_card_totals,
@@ -34,6 +41,7 @@ const AdminDeletionKind pay_deletion =
     record_deletion(&MainWindow::充值管理, soft_deletion<"paylist", "pay_del", "pay_notes", "pay_id">,
                     soft_deletion_state<"paylist", "pay_del", "pay_notes", "pay_id">,
                     QStringLiteral("删除了本条充值记录"), QStringLiteral("删除充值记录成功，ID为：%1、用户姓名为：%2"),
+                    QStringLiteral("删除卡号%2的充值记录%1"),
                     rerun_pay_query);
 void delete_selected_pay_record(MainWindow& window, int code) { run_admin_deletion(window, pay_deletion, code); }
 
@@ -42,7 +50,8 @@ void delete_selected_pay_record(MainWindow& window, int code) { run_admin_deleti
 // card is read again.
 AdminDeletionKind record_deletion(RecordPage MainWindow::*page, DeletionStatement update,
                                   DeletionStateStatement state, const QString& action_text,
-                                  const QString& success_notice, AfterAction rerun_query)
+                                  const QString& success_notice, const QString& description,
+                                  AfterAction rerun_query)
 {
     return {
         .list = [page](MainWindow& window) -> ListView& { return *(window.*page).记录列表; },
@@ -52,6 +61,7 @@ AdminDeletionKind record_deletion(RecordPage MainWindow::*page, DeletionStatemen
         .state = state,
         .action_text = action_text,
         .success_notice = success_notice,
+        .description = description,
         .after_actions = {rerun_query},
         .after_card = recount_member_after_change,
         .when_not_deleted = refresh_card_totals,

@@ -1,8 +1,12 @@
+#include "card_booking.h"
+#include "card_lock.h"
 #include "checkout_driver.h"
+#include "dates.h"
 #include "db_connection.h"
 #include "dialogs.h"
 #include "gui_test.h"
 #include "line_relay.h"
+#include "member_inserts.h"
 #include "notices.h"
 #include "shared_connection.h"
 #include "test_database.h"
@@ -11,20 +15,24 @@
 #include <QCursor>
 #include <QtTest>
 
+#include <atomic>
+
 Q_DECLARE_METATYPE(LineRelay::Break)
 
 // A checkout, a top-up and a deletion whose reply from the server is lost on
 // the way: the line breaks after the server carried the statement out, or
 // before it reached the server, or goes silent. The program asks the server
-// what became of it, shows the truth, and never books the same thing twice.
-// The program's connections pass a relay that breaks the line where it is
-// told; the test's own statements go to the server directly.
+// what became of it, shows the truth (stored, not stored, or not known yet),
+// and never books the same thing twice. The program's connections pass a
+// relay that breaks the line where it is told; the test's own statements go
+// to the server directly.
 class LostReplyTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<LineRelay> relay_;
     quint64 tick_ = 1'000'000;
+    QString admin_id_;
 
     MainWindow& w() { return *window_; }
     ListView* members() { return w().超级列表框_会员管理_会员列表; }
@@ -38,7 +46,7 @@ class LostReplyTest : public QObject {
     // relay from now on.
     void open_member_page_through_relay()
     {
-        add_operator("Admin", "店长", "secret");
+        admin_id_ = add_operator("Admin", "店长", "secret");
         window_ = open_main_window();
         log_in(w(), "Admin", "secret");
         relay_ = std::make_unique<LineRelay>();
@@ -63,11 +71,37 @@ class LostReplyTest : public QObject {
             QCOMPARE(w().编辑框_快速消费_现有余额->text(), figures.last());
     }
 
+    // 张三's balance is unknown: blank in both lists.
+    void verify_zhang_san_unknown()
+    {
+        QCOMPARE(members()->cell(members()->first_row_with(0, "1"), 8), QString());
+        QCOMPARE(twin()->cell(twin()->first_row_with(0, "1"), 8), QString());
+    }
+
     void check_out_foot_bath()
     {
         open_checkout_for(w(), members()->first_row_with(0, "1"));
         pick_item(w(), "足浴[30]");
         click(window_.get(), "按钮_快速消费_确定结账");
+    }
+
+    // The top-up panel of 张三 with the amount typed in, not yet confirmed.
+    void type_top_up_for_zhang_san(const QString& amount)
+    {
+        click_member_row(w(), members()->first_row_with(0, "1"));
+        click(window_.get(), "按钮_充值");
+        type_into(window_.get(), "编辑框_新增会员_充值金额", amount);
+    }
+
+    void confirm_top_up() { click(window_.get(), "按钮_会员管理_新增会员_确定"); }
+
+    // A notice of the top-up panel, 10 pixels above the pointer.
+    static QString top_up_notice(const QString& text) { return balloon_at(QCursor::pos() - QPoint(0, 10), text); }
+    static QString checkout_notice(const QString& text) { return balloon_at(QCursor::pos(), text); }
+
+    static QString unknown_text(const QString& what)
+    {
+        return "服务器暂时无法确认" + what + "是否已完成。\r\n确认之前，本卡不能充值或消费。";
     }
 
 private slots:
@@ -91,32 +125,40 @@ private slots:
         set_connection_settings(test_server_settings());
         set_connection_time_limits({});
         set_tick_source({});
+        set_date_time_source({});
         reset_shared_connection();
+        use_table_engine("InnoDB");
     }
 
-    // The server stored the checkout and its reply was lost: the program
-    // finds the row and says the checkout went through; the server never
-    // got it: the program says it failed, and the next press books it once.
+    // The server stored the checkout and the reply to its COMMIT was lost:
+    // the program finds the row by its id and says the checkout went
+    // through. The server carried the INSERT out but the line broke before
+    // the COMMIT, or the INSERT never reached it: nothing is stored, the
+    // program says so, and the next press books the checkout once.
     void a_checkout_whose_reply_is_lost_data()
     {
+        QTest::addColumn<QByteArray>("statement");
         QTest::addColumn<LineRelay::Break>("how");
         QTest::addColumn<bool>("stored");
-        QTest::newRow("stored, reply lost") << LineRelay::Break::AfterReply << true;
-        QTest::newRow("never reached the server") << LineRelay::Break::BeforeStatement << false;
+        QTest::newRow("committed, reply lost") << QByteArray("COMMIT") << LineRelay::Break::AfterReply << true;
+        QTest::newRow("inserted, reply lost before the commit")
+            << QByteArray("INSERT INTO `costlist`") << LineRelay::Break::AfterReply << false;
+        QTest::newRow("never reached the server")
+            << QByteArray("INSERT INTO `costlist`") << LineRelay::Break::BeforeStatement << false;
     }
 
     void a_checkout_whose_reply_is_lost()
     {
+        QFETCH(QByteArray, statement);
         QFETCH(LineRelay::Break, how);
         QFETCH(bool, stored);
         open_member_page_through_relay();
-        relay_->break_at("INSERT INTO `costlist`", how);
+        relay_->break_at(statement, how);
         check_out_foot_bath();
         QCOMPARE(relay_->breaks(), 1);
 
         QCOMPARE(cost_rows(), stored ? 1 : 0);
-        const QString told = stored ? "操作成功" : "操作失败，请检查网络及数据库";
-        QCOMPARE(balloon_on_screen(window_.get()), balloon_at(QCursor::pos(), told));
+        QCOMPARE(balloon_on_screen(window_.get()), checkout_notice(stored ? "操作成功" : "操作失败，请检查网络及数据库"));
         verify_zhang_san_as_on_server();
         const CheckoutState kept{{"足浴[30]"}, "30", "1", "70"};
         QCOMPARE(checkout_state(w()), stored ? CheckoutState{} : kept);
@@ -133,17 +175,73 @@ private slots:
     void a_top_up_whose_reply_is_lost()
     {
         open_member_page_through_relay();
-        click_member_row(w(), members()->first_row_with(0, "1"));
-        click(window_.get(), "按钮_充值");
-        type_into(window_.get(), "编辑框_新增会员_充值金额", "50");
-        relay_->break_at("INSERT INTO `paylist`", LineRelay::Break::AfterReply);
-        click(window_.get(), "按钮_会员管理_新增会员_确定");
+        type_top_up_for_zhang_san("50");
+        relay_->break_at("COMMIT", LineRelay::Break::AfterReply);
+        confirm_top_up();
         QCOMPARE(relay_->breaks(), 1);
 
         QCOMPARE(pay_rows(), 2);
-        QCOMPARE(balloon_on_screen(window_.get()), balloon_at(QCursor::pos() - QPoint(0, 10), "充值成功"));
+        QCOMPARE(balloon_on_screen(window_.get()), top_up_notice("充值成功"));
         QVERIFY(w().外形框_新增会员->isHidden());
         QCOMPARE(members()->cell(members()->first_row_with(0, "1"), 8), "150");
+        verify_zhang_san_as_on_server();
+    }
+
+    // Two counters logged in as one operator top 张三's card up by 50 in
+    // the same second. The line of this one breaks before its INSERT reaches
+    // the server, or after the server carried it out uncommitted; the other
+    // counter takes the card's turn and books. This counter's own booking is
+    // not stored, and it says so: the other counter's row is not taken for
+    // it. A table without transactions has only the booking's columns to go
+    // by, and takes the other counter's alike row for its own, as the README
+    // says.
+    void two_counters_as_one_operator_book_alike_in_one_second_data()
+    {
+        QTest::addColumn<QByteArray>("engine");
+        QTest::addColumn<LineRelay::Break>("how");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("InnoDB, INSERT never reached the server")
+            << QByteArray("InnoDB") << LineRelay::Break::BeforeStatement
+            << "充值错误\r\n\r\n请你检查网络或者数据库连接，如有疑问联系开发者";
+        QTest::newRow("InnoDB, INSERT carried out, reply lost")
+            << QByteArray("InnoDB") << LineRelay::Break::AfterReply
+            << "充值错误\r\n\r\n请你检查网络或者数据库连接，如有疑问联系开发者";
+        QTest::newRow("MyISAM, INSERT never reached the server: the limit")
+            << QByteArray("MyISAM") << LineRelay::Break::BeforeStatement << "充值成功";
+    }
+
+    void two_counters_as_one_operator_book_alike_in_one_second()
+    {
+        QFETCH(QByteArray, engine);
+        QFETCH(LineRelay::Break, how);
+        QFETCH(QString, told);
+        use_table_engine(engine);
+        set_date_time_source([] { return QDateTime(QDate(2026, 12, 15), QTime(10, 0, 0)); });
+        open_member_page_through_relay();
+        type_top_up_for_zhang_san("50");
+
+        std::atomic<bool> other_booked{false};
+        relay_->after_break([&other_booked, boss_id = admin_id_] {
+            PayRecord top_up;
+            top_up.pay_time = QStringLiteral("2026-12-15 10:00:00");
+            top_up.pay_money = QStringLiteral("50");
+            top_up.pay_total = QStringLiteral("50");
+            top_up.pay_del = QStringLiteral("0");
+            top_up.user_id = QStringLiteral("1");
+            top_up.user_name = QStringLiteral("张三");
+            top_up.boss_id = boss_id;
+            top_up.boss_name = QStringLiteral("店长");
+            DbConnection other_counter = DbConnection::connect(test_server_settings());
+            other_booked = book(other_counter, pay_booking(top_up)).outcome == BookingResult::Outcome::Booked;
+        });
+        relay_->break_at("INSERT INTO `paylist`", how);
+        confirm_top_up();
+        QCOMPARE(relay_->breaks(), 1);
+        QVERIFY(other_booked);
+
+        QCOMPARE(pay_rows(), 2); // the first top-up of 100 and the other counter's 50
+        QCOMPARE(balloon_on_screen(window_.get()), top_up_notice(told));
+        QCOMPARE(w().外形框_新增会员->isHidden(), told == u"充值成功");
         verify_zhang_san_as_on_server();
     }
 
@@ -175,50 +273,188 @@ private slots:
     }
 
     // The reply is lost and the server cannot be reached to ask: the
-    // checkout counts as failed, the card's balance as unknown, and the card
-    // takes no booking; once the server answers again, the next press finds
-    // the checkout stored and charges nothing more.
+    // operator is told that nobody knows yet whether the checkout is
+    // stored, the card's balance is unknown, and the card takes no booking;
+    // once the server answers again, the next press finds the checkout
+    // stored, says so of that checkout, and charges nothing more.
     void a_lost_checkout_the_server_cannot_be_asked_about_yet()
     {
         open_member_page_through_relay();
-        relay_->break_at("INSERT INTO `costlist`", LineRelay::Break::AfterReply);
+        relay_->break_at("COMMIT", LineRelay::Break::AfterReply);
         relay_->refuse_connections(true);
         check_out_foot_bath();
         QCOMPARE(cost_rows(), 1);
-        QCOMPARE(balloon_on_screen(window_.get()), balloon_at(QCursor::pos(), "操作失败，请检查网络及数据库"));
-        const int row = members()->first_row_with(0, "1");
-        QCOMPARE(members()->cell(row, 8), QString());
-        QCOMPARE(twin()->cell(twin()->first_row_with(0, "1"), 8), QString());
+        QCOMPARE(balloon_on_screen(window_.get()), checkout_notice(unknown_text("卡号1的消费30元")));
+        verify_zhang_san_unknown();
         QCOMPARE(w().编辑框_快速消费_现有余额->text(), QString());
 
         let_time_pass();
         click(window_.get(), "按钮_快速消费_确定结账");
         QCOMPARE(cost_rows(), 1);
-        QCOMPARE(balloon_on_screen(window_.get()), balloon_at(QCursor::pos(), "操作失败，请检查网络及数据库"));
+        QCOMPARE(balloon_on_screen(window_.get()),
+                 checkout_notice("服务器还不能确认卡号1的消费30元是否已完成，确认之前本卡不能充值或消费。"));
 
         relay_->refuse_connections(false);
         let_time_pass();
         click(window_.get(), "按钮_快速消费_确定结账");
         QCOMPARE(cost_rows(), 1);
-        QCOMPARE(balloon_on_screen(window_.get()), balloon_at(QCursor::pos(), "操作成功"));
+        QCOMPARE(balloon_on_screen(window_.get()), checkout_notice("服务器已确认：卡号1的消费30元已完成"));
         QCOMPARE(checkout_state(w()), CheckoutState{});
-        QCOMPARE(members()->cell(row, 8), "70");
+        QCOMPARE(members()->cell(members()->first_row_with(0, "1"), 8), "70");
         verify_zhang_san_as_on_server();
     }
 
-    // The line goes silent after the checkout reached the server: the read
-    // limit ends the wait, and the server, which never heard the program go,
-    // still holds the card's lock for the silent connection; the program
-    // ends that connection, then finds its row.
+    // A top-up stored, its reply lost, and no new connection reaches the
+    // server: the operator is told that it is not known whether the 50 of
+    // card 1 are stored, not that they failed. Closing the window asks the
+    // server once more; while it still cannot tell, the operator is told
+    // which change is unknown and may keep the window open; once it tells,
+    // the window closes without a word.
+    void an_unknown_top_up_is_told_and_holds_the_window_open()
+    {
+        open_member_page_through_relay();
+        type_top_up_for_zhang_san("50");
+        relay_->break_at("COMMIT", LineRelay::Break::AfterReply);
+        relay_->refuse_connections(true);
+        confirm_top_up();
+        QCOMPARE(pay_rows(), 2);
+        QCOMPARE(balloon_on_screen(window_.get()), top_up_notice(unknown_text("卡号1的充值50元")));
+        QVERIFY(!w().外形框_新增会员->isHidden());
+        QCOMPARE(w().编辑框_新增会员_充值金额->text(), "50");
+        verify_zhang_san_unknown();
+
+        dialog_seam::set_next_answer(Answer::Cancel);
+        QVERIFY(!w().close());
+        QVERIFY(w().isVisible());
+        QCOMPARE(dialog_seam::asked().size(), 1);
+        QVERIFY2(dialog_seam::asked().last().text.contains("卡号1的充值50元"),
+                 qPrintable(dialog_seam::asked().last().text));
+        QCOMPARE(dialog_seam::asked().last().buttons, MessageButtons::OkCancel);
+
+        relay_->refuse_connections(false);
+        QVERIFY(w().close());
+        QCOMPARE(dialog_seam::asked().size(), 1);
+        QCOMPARE(pay_rows(), 2);
+    }
+
+    void closing_with_an_unknown_checkout_the_operator_confirms()
+    {
+        open_member_page_through_relay();
+        relay_->break_at("COMMIT", LineRelay::Break::AfterReply);
+        relay_->refuse_connections(true);
+        check_out_foot_bath();
+        dialog_seam::set_next_answer(Answer::Ok);
+        QVERIFY(w().close());
+        QVERIFY(dialog_seam::asked().last().text.contains("卡号1的消费30元"));
+        QCOMPARE(cost_rows(), 1);
+    }
+
+    // After an unknown top-up of 50 the operator types 100 and presses
+    // "确定" once the server answers: that press tells of the 50 (stored)
+    // and books nothing; the panel keeps the 100; the next press books it.
+    void a_changed_amount_after_an_unknown_top_up()
+    {
+        open_member_page_through_relay();
+        type_top_up_for_zhang_san("50");
+        relay_->break_at("COMMIT", LineRelay::Break::AfterReply);
+        relay_->refuse_connections(true);
+        confirm_top_up();
+        QCOMPARE(pay_rows(), 2);
+
+        w().编辑框_新增会员_充值金额->selectAll();
+        type_into(window_.get(), "编辑框_新增会员_充值金额", "100");
+        relay_->refuse_connections(false);
+        let_time_pass();
+        confirm_top_up();
+        QCOMPARE(balloon_on_screen(window_.get()), top_up_notice("服务器已确认：卡号1的充值50元已完成"));
+        QCOMPARE(pay_rows(), 2);
+        QVERIFY(!w().外形框_新增会员->isHidden());
+        QCOMPARE(w().编辑框_新增会员_充值金额->text(), "100");
+        QCOMPARE(members()->cell(members()->first_row_with(0, "1"), 8), "150");
+        verify_zhang_san_as_on_server();
+
+        confirm_top_up();
+        QCOMPARE(balloon_on_screen(window_.get()), top_up_notice("充值成功"));
+        QCOMPARE(pay_rows(), 3);
+        QVERIFY(w().外形框_新增会员->isHidden());
+        QCOMPARE(members()->cell(members()->first_row_with(0, "1"), 8), "250");
+        verify_zhang_san_as_on_server();
+    }
+
+    // The line goes silent after a statement of the checkout reached the
+    // server: the read limit ends the wait, and the server, which never
+    // heard the program go, still holds the card's lock for the silent
+    // connection; the program ends that connection, then finds the row where
+    // the COMMIT reached the server and none where only the INSERT did (the
+    // ended connection's transaction is rolled back).
+    void a_checkout_on_a_line_that_goes_silent_data()
+    {
+        QTest::addColumn<QByteArray>("statement");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("after the commit") << QByteArray("COMMIT") << true;
+        QTest::newRow("after the insert") << QByteArray("INSERT INTO `costlist`") << false;
+    }
+
     void a_checkout_on_a_line_that_goes_silent()
     {
+        QFETCH(QByteArray, statement);
+        QFETCH(bool, stored);
         set_connection_time_limits({.connect_seconds = 5, .read_seconds = 2, .write_seconds = 2});
         open_member_page_through_relay();
-        relay_->break_at("INSERT INTO `costlist`", LineRelay::Break::SilentAfter);
+        relay_->break_at(statement, LineRelay::Break::SilentAfter);
         check_out_foot_bath();
         QCOMPARE(relay_->breaks(), 1);
+        QCOMPARE(cost_rows(), stored ? 1 : 0);
+        QCOMPARE(balloon_on_screen(window_.get()), checkout_notice(stored ? "操作成功" : "操作失败，请检查网络及数据库"));
+        verify_zhang_san_as_on_server();
+    }
+
+    // The server restarts while a checkout's fate is unknown, and gives the
+    // lost connection's number to another counter, which now holds 张三's
+    // turn. The program does not end that counter for the lost one: it
+    // waits until the turn is free, then finds the checkout.
+    void a_lost_connection_number_reused_after_a_restart()
+    {
+        // The program's connections get numbers that the server, started
+        // anew, reaches again after a few connections.
+        for (int i = 0; i < 30; ++i)
+            DbConnection::connect(test_server_settings());
+        open_member_page_through_relay();
+        open_checkout_for(w(), members()->first_row_with(0, "1"));
+        pick_item(w(), "足浴[30]");
+        const unsigned long lost_number = shared_connection().server_thread_id();
+        relay_->break_at("COMMIT", LineRelay::Break::AfterReply);
+        relay_->refuse_connections(true);
+        click(window_.get(), "按钮_快速消费_确定结账");
+        QCOMPARE(balloon_on_screen(window_.get()), checkout_notice(unknown_text("卡号1的消费30元")));
+
+        restart_test_server();
+        DbConnection other_counter;
+        for (unsigned long i = 0; i <= lost_number + 100; ++i) {
+            DbConnection connection = DbConnection::connect(test_server_settings());
+            QVERIFY(connection.is_open());
+            if (connection.server_thread_id() >= lost_number) {
+                other_counter = std::move(connection);
+                break;
+            }
+        }
+        QCOMPARE(other_counter.server_thread_id(), lost_number);
+        std::optional<CardLock> turn;
+        turn.emplace(other_counter, "1", 10);
+        QVERIFY(turn->is_held());
+
+        relay_->refuse_connections(false);
+        let_time_pass();
+        click(window_.get(), "按钮_快速消费_确定结账");
+        QVERIFY(other_counter.execute(Statement("SELECT 1")));
+        QCOMPARE(balloon_on_screen(window_.get()),
+                 checkout_notice("服务器还不能确认卡号1的消费30元是否已完成，确认之前本卡不能充值或消费。"));
+        verify_zhang_san_unknown();
+
+        turn.reset();
+        click(window_.get(), "按钮_快速消费_确定结账");
+        QCOMPARE(balloon_on_screen(window_.get()), checkout_notice("服务器已确认：卡号1的消费30元已完成"));
         QCOMPARE(cost_rows(), 1);
-        QCOMPARE(balloon_on_screen(window_.get()), balloon_at(QCursor::pos(), "操作成功"));
         verify_zhang_san_as_on_server();
     }
 };

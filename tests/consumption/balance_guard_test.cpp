@@ -1,4 +1,4 @@
-#include "booking.h"
+#include "card_booking.h"
 #include "card_lock.h"
 #include "checkout.h"
 #include "checkout_driver.h"
@@ -47,27 +47,14 @@ qint64 balance_on_server()
     return member_figures_on_server("1").last().toLongLong();
 }
 
+int top_ups_of_zhang_san()
+{
+    return query_value(Statement("SELECT COUNT(*) AS n FROM paylist WHERE user_id = 1"), "n").toInt();
+}
+
 int checkouts_of_zhang_san()
 {
     return query_value(Statement("SELECT COUNT(*) AS n FROM costlist WHERE user_id = 1 AND cost_del <> 1"), "n").toInt();
-}
-
-void use_engine(const QByteArray& engine)
-{
-    const bool myisam = engine == "MyISAM";
-    const bool changed = myisam ? run_sql(Statement("ALTER TABLE paylist ENGINE=MyISAM"))
-                                      && run_sql(Statement("ALTER TABLE costlist ENGINE=MyISAM"))
-                                : run_sql(Statement("ALTER TABLE paylist ENGINE=InnoDB"))
-                                      && run_sql(Statement("ALTER TABLE costlist ENGINE=InnoDB"));
-    if (!changed)
-        qFatal("could not change the tables' engine");
-}
-
-void add_engine_rows()
-{
-    QTest::addColumn<QByteArray>("engine");
-    QTest::newRow("InnoDB") << QByteArray("InnoDB");
-    QTest::newRow("MyISAM") << QByteArray("MyISAM");
 }
 
 } // namespace
@@ -113,7 +100,7 @@ private slots:
     void cleanup()
     {
         window_.reset();
-        use_engine("InnoDB");
+        use_table_engine("InnoDB");
     }
 
     // Another counter charged 80 while the panel still showed 100: the
@@ -140,7 +127,7 @@ private slots:
     void a_counter_waits_for_the_cards_turn()
     {
         QFETCH(QByteArray, engine);
-        use_engine(engine);
+        use_table_engine(engine);
         pick_foot_bath_for_zhang_san();
 
         std::atomic<bool> turn_taken{false};
@@ -187,7 +174,7 @@ private slots:
     void counters_charging_at_once_book_one_checkout()
     {
         QFETCH(QByteArray, engine);
-        use_engine(engine);
+        use_table_engine(engine);
         pick_foot_bath_for_zhang_san();
 
         constexpr int other_counters = 6;
@@ -216,6 +203,83 @@ private slots:
         if (!this_counter_booked)
             QCOMPARE(told, balloon_at(QCursor::pos(), "余额不足，不能消费"));
         verify_figures_as_on_server();
+    }
+
+    // A top-up of a negative total, a refund, lowers the card's balance as
+    // a checkout does, and is guarded as one: checked under the card's turn
+    // against the balance on the server, which another counter has charged
+    // 10 meanwhile. One that would take the balance below 0 stores nothing,
+    // says so, and shows the card's figures as they now are.
+    void a_refund_is_guarded_by_the_balance_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("over the balance") << "-500" << false << "余额不足，不能退款";
+        QTest::newRow("one yuan over") << "-91" << false << "余额不足，不能退款";
+        QTest::newRow("to the last yuan") << "-90" << true << "充值成功";
+        QTest::newRow("within it") << "-60" << true << "充值成功";
+    }
+
+    void a_refund_is_guarded_by_the_balance()
+    {
+        QFETCH(QString, amount);
+        QFETCH(bool, stored);
+        QFETCH(QString, told);
+        window_ = open_member_page();
+        click_member_row(w(), members()->first_row_with(0, "1"));
+        click(window_.get(), "按钮_充值");
+        type_into(window_.get(), "编辑框_新增会员_充值金额", amount);
+        add_cost_row("1", "10");
+        click(window_.get(), "按钮_会员管理_新增会员_确定");
+
+        QCOMPARE(balloon_on_screen(window_.get()), balloon_at(QCursor::pos() - QPoint(0, 10), told));
+        QCOMPARE(top_ups_of_zhang_san(), stored ? 2 : 1);
+        QCOMPARE(balance_on_server(), stored ? 90 + amount.toLongLong() : 90);
+        QCOMPARE(w().外形框_新增会员->isHidden(), stored);
+        if (!stored)
+            QCOMPARE(w().编辑框_新增会员_充值金额->text(), amount);
+        const QStringList figures = member_figures_on_server("1");
+        QCOMPARE(members()->row_texts(members()->first_row_with(0, "1")).mid(3), figures);
+        const ListView* twin = w().超级列表框_会员管理_会员列表备用;
+        QCOMPARE(twin->row_texts(twin->first_row_with(0, "1")).mid(3), figures);
+    }
+
+    // An Admin at another counter deletes 张三 while this counter's top-up
+    // or checkout panel is open on him: the press stores nothing, says why,
+    // closes the panel, and lists the members again, without 张三.
+    void a_booking_for_a_member_deleted_elsewhere_data()
+    {
+        QTest::addColumn<bool>("checkout"); // else a top-up
+        QTest::newRow("top-up") << false;
+        QTest::newRow("checkout") << true;
+    }
+
+    void a_booking_for_a_member_deleted_elsewhere()
+    {
+        QFETCH(bool, checkout);
+        window_ = open_member_page();
+        if (checkout) {
+            open_checkout_for(w(), members()->first_row_with(0, "1"));
+            pick_item(w(), "足浴[60]");
+        } else {
+            click_member_row(w(), members()->first_row_with(0, "1"));
+            click(window_.get(), "按钮_充值");
+            type_into(window_.get(), "编辑框_新增会员_充值金额", "50");
+        }
+        QVERIFY(run_sql(Statement("UPDATE userlist SET user_del = 1, user_notes = '管理员于别的柜台删除了本用户' "
+                                  "WHERE user_id = 1")));
+        click(window_.get(), checkout ? "按钮_快速消费_确定结账" : "按钮_会员管理_新增会员_确定");
+
+        const QString told = checkout ? balloon_at(QCursor::pos(), "该会员已被删除，不能消费")
+                                      : balloon_at(QCursor::pos() - QPoint(0, 10), "该会员已被删除，不能充值");
+        QCOMPARE(balloon_on_screen(window_.get()), told);
+        QCOMPARE(top_ups_of_zhang_san(), 1);
+        QCOMPARE(checkouts_of_zhang_san(), 0);
+        QVERIFY(w().外形框_快速消费->isHidden());
+        QVERIFY(w().外形框_新增会员->isHidden());
+        QCOMPARE(members()->first_row_with(0, "1"), -1);
+        QCOMPARE(w().超级列表框_会员管理_会员列表备用->first_row_with(0, "1"), -1);
     }
 };
 

@@ -120,10 +120,51 @@ private slots:
 
     void cleanup()
     {
+        use_table_engine("InnoDB");
         hold_window_thread_queue(false);
         window_.reset();
         set_connection_settings(test_server_settings());
         reset_shared_connection();
+    }
+
+    // Another counter tops card 1 up by 500 and charges 200 between the
+    // worker's reading of the card's top-ups and its reading of the card's
+    // consumption. The figures shown together, and the balance made of
+    // them, are of one moment: before both bookings where the tables keep
+    // transactions (one snapshot), after both where they keep none (the
+    // card's two parts read again together). The checkout panel guards
+    // that balance, and the server's balance books the pick.
+    void a_change_between_a_cards_two_readings_data() { add_engine_rows(); }
+
+    void a_change_between_a_cards_two_readings()
+    {
+        QFETCH(QByteArray, engine);
+        use_table_engine(engine);
+        add_cost_row("1", "30");
+        const QStringList before = member_figures_on_server("1");
+        window_ = open_logged_in_window();
+        const std::unique_ptr<LineRelay> relay = relay_program_connections();
+        relay->before_statement("`cost_del` <> 1 AND user_id = '1'", [] {
+            add_pay_row("1", "500", "");
+            add_cost_row("1", "200");
+        });
+        click(window_.get(), "按钮_会员管理");
+        wait_for_member_totals(w());
+
+        const QStringList one_moment = engine == "InnoDB" ? before : member_figures_on_server("1");
+        QCOMPARE(one_moment.last(), engine == "InnoDB" ? "70" : "370");
+        QCOMPARE(members()->row_texts(row_of("1")).mid(3), one_moment);
+        QCOMPARE(twin()->row_texts(twin()->first_row_with(0, "1")).mid(3), one_moment);
+
+        BalloonRecorder balloons;
+        open_checkout_for(w(), row_of("1"));
+        QCOMPARE(w().编辑框_快速消费_现有余额->text(), one_moment.last());
+        pick_item(w(), "足浴[60]");
+        QVERIFY(balloons.balloons().isEmpty());
+        click(window_.get(), "按钮_快速消费_确定结账");
+        QCOMPARE(cost_rows(), 4);
+        QCOMPARE(members()->row_texts(row_of("1")).mid(3), member_figures_on_server("1"));
+        QCOMPARE(members()->cell(row_of("1"), 8), "310");
     }
 
     // With a search shown no member row is chosen, so the recount of the
@@ -260,7 +301,7 @@ private slots:
                 search(text);
                 QVERIFY(members()->row_count() > 0);
                 verify_search_shows_what_has_arrived();
-                for (const QString& card : {"1", "2", "3"})
+                for (const char* card : {"1", "2", "3"})
                     if (row_of(card) >= 0)
                         verify_figures_known_or_blank(card);
             }

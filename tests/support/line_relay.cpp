@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -72,6 +73,30 @@ void LineRelay::break_at(const QByteArray& text, Break how, int pass)
     break_pass_ = pass;
 }
 
+void LineRelay::after_break(std::function<void()> action)
+{
+    std::lock_guard hold(lock_);
+    after_break_ = std::move(action);
+}
+
+void LineRelay::before_statement(const QByteArray& text, std::function<void()> action)
+{
+    std::lock_guard hold(lock_);
+    before_text_ = text;
+    before_statement_ = std::move(action);
+}
+
+void LineRelay::run_after_break()
+{
+    std::function<void()> action;
+    {
+        std::lock_guard hold(lock_);
+        action = std::exchange(after_break_, {});
+    }
+    if (action)
+        action();
+}
+
 void LineRelay::run()
 {
     while (!stopping_) {
@@ -131,9 +156,14 @@ bool LineRelay::pass_client_data(Line& line)
     if (size <= 0)
         return false;
     std::optional<Break> breaking;
+    std::function<void()> before;
     {
         std::lock_guard hold(lock_);
         const QByteArrayView data(buffer, size);
+        if (!before_text_.isEmpty() && data.contains(before_text_)) {
+            before = std::exchange(before_statement_, {});
+            before_text_.clear();
+        }
         if (!break_text_.isEmpty() && data.contains(break_text_)) {
             if (break_pass_ > 0) {
                 --break_pass_;
@@ -143,10 +173,15 @@ bool LineRelay::pass_client_data(Line& line)
             }
         }
     }
+    if (before)
+        before();
     if (breaking) {
         ++breaks_;
-        if (*breaking == Break::BeforeStatement)
+        if (*breaking == Break::BeforeStatement) {
+            ::shutdown(line.server, SHUT_RDWR);
+            run_after_break();
             return false;
+        }
         line.state = *breaking == Break::AfterReply ? Line::State::LosingReply : Line::State::Silent;
     }
     return send_all(line.server, buffer, size);
@@ -162,6 +197,8 @@ bool LineRelay::pass_server_data(Line& line)
     case Line::State::Passing:
         return send_all(line.client, buffer, size);
     case Line::State::LosingReply:
+        ::shutdown(line.server, SHUT_RDWR);
+        run_after_break();
         return false;
     case Line::State::Silent:
         return true;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -39,6 +40,16 @@ public:
     // How many lines it has broken.
     int breaks() const { return breaks_; }
 
+    // Runs the action on the relay's thread once the next break has cut the
+    // line to the server, before the program hears of it: what the server
+    // does meanwhile (another counter's booking, say) comes before the
+    // program can ask.
+    void after_break(std::function<void()> action);
+
+    // Runs the action on the relay's thread when the next statement whose
+    // text holds `text` arrives, before the server receives it; once.
+    void before_statement(const QByteArray& text, std::function<void()> action);
+
     // While refused, a new connection is closed before the server has
     // greeted it, as when the server cannot be reached.
     void refuse_connections(bool refused) { refusing_ = refused; }
@@ -70,6 +81,12 @@ private:
     QByteArray break_text_;
     Break break_how_ = Break::BeforeStatement;
     int break_pass_ = 0;
+    std::function<void()> after_break_;
+    QByteArray before_text_;
+    std::function<void()> before_statement_;
+
+    // The action after the break, taken once.
+    void run_after_break();
 
     std::vector<Line> lines_;    // the relay's thread alone
     std::vector<int> stranded_;  // server ends of silent lines whose program has gone

@@ -5,6 +5,8 @@
 #include "shared_connection.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTextStream>
 #include <QtTest>
 
@@ -66,6 +68,15 @@ void use_unreachable_server()
     reset_shared_connection();
 }
 
+void restart_test_server()
+{
+    QProcess script;
+    script.start(QStringLiteral(KVN_TEST_SERVER_SCRIPT),
+                 {QStringLiteral("restart"), QFileInfo(QStringLiteral(KVN_TEST_SERVER_FILE)).path()});
+    if (!script.waitForFinished(180'000) || script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0)
+        qFatal("the test server did not start again: %s", script.readAllStandardError().constData());
+}
+
 void empty_tables()
 {
     for (const Statement& statement : {Statement("TRUNCATE TABLE userlist"), Statement("TRUNCATE TABLE paylist"),
@@ -74,6 +85,24 @@ void empty_tables()
         if (!run_sql(statement))
             qFatal("could not empty the test tables");
     }
+}
+
+void use_table_engine(const QByteArray& engine)
+{
+    const bool myisam = engine == "MyISAM";
+    const bool changed = myisam ? run_sql(Statement("ALTER TABLE paylist ENGINE=MyISAM"))
+                                      && run_sql(Statement("ALTER TABLE costlist ENGINE=MyISAM"))
+                                : run_sql(Statement("ALTER TABLE paylist ENGINE=InnoDB"))
+                                      && run_sql(Statement("ALTER TABLE costlist ENGINE=InnoDB"));
+    if (!changed)
+        qFatal("could not change the tables' engine");
+}
+
+void add_engine_rows()
+{
+    QTest::addColumn<QByteArray>("engine");
+    QTest::newRow("InnoDB") << QByteArray("InnoDB");
+    QTest::newRow("MyISAM") << QByteArray("MyISAM");
 }
 
 bool run_sql(const Statement& statement)

@@ -24,6 +24,16 @@ void empty_tables();
 // the server had stopped; the shared connection is dropped.
 void use_unreachable_server();
 
+// Gives paylist and costlist the engine, "InnoDB" (the shop's) or "MyISAM"
+// (a table without transactions, as an older shop's database may have).
+void use_table_engine(const QByteArray& engine);
+// The column "engine" of a data-driven test, with a row for each.
+void add_engine_rows();
+
+// Stops the test server and starts it again on its data, port and socket,
+// as a shop's server restarts: every connection to it ends.
+void restart_test_server();
+
 // Statements of the test's own, on a connection of its own.
 bool run_sql(const Statement& statement);
 QStringList query_column(const Statement& statement, const char* column);

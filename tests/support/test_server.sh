@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A throwaway MariaDB server for the tests.
 #   test_server.sh start STATE_DIR SCHEMA_SQL   start it, load the schema, write STATE_DIR/connection.ini
+#   test_server.sh restart STATE_DIR            stop it and start it again on its data, port and socket
 #   test_server.sh stop STATE_DIR               stop it and remove its data
 # The server listens on a free port of 127.0.0.1 only; its data lie in STATE_DIR
 # and its socket in a short-lived folder under /tmp (socket paths are short).
@@ -71,8 +72,24 @@ INI
     )
 }
 
+# A restart as a shop's server has one: the connections end, the data stay,
+# and the server gives its connection numbers out anew from the start.
+restart_test_server() {
+    # shellcheck disable=SC1091
+    source "$state/server.env"
+    local port
+    port=$(sed -n 's/^port=//p' "$state/connection.ini")
+    stop_server "$pid"
+    start_server "$state/data" "$run_dir/sock" "$run_dir/pid" "$state/server.log" "$port" \
+        --skip-log-bin --innodb-buffer-pool-size=64M \
+        || { echo "test server did not start again" >&2; exit 1; }
+    printf 'pid=%s\nrun_dir=%s\n' "$server_pid" "$run_dir" >"$state/server.env"
+    sed -i "s/^pid=.*/pid=$server_pid/" "$state/connection.ini"
+}
+
 case "$command" in
     start) start_test_server "${3:-}" ;;
+    restart) restart_test_server ;;
     stop) stop_test_server ;;
-    *) echo "usage: $0 start STATE_DIR SCHEMA_SQL | stop STATE_DIR" >&2; exit 2 ;;
+    *) echo "usage: $0 start STATE_DIR SCHEMA_SQL | restart STATE_DIR | stop STATE_DIR" >&2; exit 2 ;;
 esac
