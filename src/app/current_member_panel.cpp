@@ -19,5 +19,7 @@ void update_current_member_panel(MainWindow& window)
     window.外形框_当前用户->show();
     window.编辑框_全局_姓名->setText(members->cell(row, 1));
     window.编辑框_全局_卡号->setText(members->cell(row, 0));
-    window.编辑框_全局_余额->setText(QString::number(integer_value(members->cell(row, 8))));
+    // A balance not known yet stays blank, as in the lists, and not 0.
+    const QString balance = members->cell(row, 8);
+    window.编辑框_全局_余额->setText(balance.isEmpty() ? QString() : QString::number(integer_value(balance)));
 }

@@ -21,11 +21,14 @@ QList<BalloonTip*>& balloon_tips()
 } // namespace
 
 BalloonTip::BalloonTip(QWidget* owner)
-    : QFrame(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+    : QFrame(owner,
+             Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
+                 | Qt::WindowTransparentForInput)
     , label_(new QLabel(this))
     , timer_(new QTimer(this))
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::Box);
     setBackgroundRole(QPalette::ToolTipBase);

@@ -19,7 +19,9 @@ struct Balloon {
 
 // The balloon tip itself: a small frameless window of its own, not Qt's
 // tool tip, so that nothing but its own timer takes it away; no focus
-// change, click or window activation does. It never takes the focus. Its top-left
+// change, click or window activation does. It never takes the focus, and the
+// mouse passes through it to what lies beneath: a notice stands over the
+// button just pressed, which the next press still reaches. Its top-left
 // corner stands exactly at the position it is shown at; each line break of
 // the text ("\r\n") begins a new line. A balloon shown while another is on
 // screen replaces it. The window that owns it creates it; notices go to the

@@ -1,9 +1,11 @@
+#include "gui_test.h"
 #include "notices.h"
 #include "workers.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -107,6 +109,33 @@ private slots:
         QTimerEvent expiry(timer->timerId());
         QCoreApplication::sendEvent(timer, &expiry);
         QVERIFY(balloon_->isHidden());
+    }
+
+    // A notice stands over the button just pressed, and the mouse passes
+    // through it: a press anywhere on it reaches what lies beneath.
+    void clicks_pass_through_the_balloon()
+    {
+        auto* button = new QPushButton(QStringLiteral("确定"), window_.get());
+        button->setGeometry(50, 50, 300, 200);
+        button->show();
+        int presses = 0;
+        connect(button, &QPushButton::clicked, [&presses] {
+            ++presses;
+            show_notice(QStringLiteral("操作成功"));
+        });
+        const QPoint pointer = button->mapToGlobal(button->rect().center());
+
+        click_on_screen(pointer);
+        QCOMPARE(presses, 1);
+        QVERIFY(balloon_->isVisible());
+        QCOMPARE(balloon_->geometry().topLeft(), pointer - QPoint(0, 10));
+        QVERIFY(button->rect().contains(button->mapFromGlobal(balloon_->geometry().bottomRight())));
+
+        click_on_screen(pointer);
+        QCOMPARE(presses, 2);
+        click_on_screen(balloon_->geometry().center());
+        QCOMPARE(presses, 3);
+        QVERIFY(balloon_->isVisible());
     }
 
     // Two workers run side by side; the window thread applies each result in

@@ -229,6 +229,33 @@ private slots:
         QCOMPARE(pay_rows(), server_up ? 1 : 0);
     }
 
+    // The notice of a refused member stands over "确定", just pressed; the
+    // name typed in, "确定" pressed again at once takes the press through
+    // the notice and adds the member.
+    void second_press_through_the_notice_adds_the_member()
+    {
+        open_page();
+        click(window_.get(), "按钮_新增会员");
+        fill_panel("3", "", "");
+        confirm();
+        QWidget* link = control(window_.get(), "按钮_会员管理_新增会员_确定");
+        const QPoint pointer = link->mapToGlobal(link->rect().center());
+        QCOMPARE(QCursor::pos(), pointer);
+        QCOMPARE(balloon_on_screen(window_.get()),
+                 balloon_at(pointer - QPoint(0, 10), "会员姓名和手机号不能同时为空，请重新输入"));
+        QVERIFY(w().气球提示框1->geometry().contains(pointer));
+        QCOMPARE(member_rows(), 2);
+
+        type_into(window_.get(), "编辑框_新增会员_姓名", "王芳");
+        dialog_seam::set_next_answer(Answer::Cancel);
+        click_on_screen(pointer);
+        QCOMPARE(dialog_seam::asked().size(), 1);
+        QCOMPARE(dialog_seam::asked()[0].text, QStringLiteral("操作成功，是否继续新增会员"));
+        QVERIFY(w().外形框_新增会员->isHidden());
+        QCOMPARE(shown_cards(), QStringList({"1", "2", "3"}));
+        QCOMPARE(column_texts(w().超级列表框_会员管理_会员列表, 1), QStringList({"张三", "李四", "王芳"}));
+    }
+
     // The counter's clock on the 24-hour dial, whatever the hour.
     void top_up_time_is_the_counter_clock_data() { add_stamped_time_rows(); }
 

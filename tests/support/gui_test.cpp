@@ -7,7 +7,32 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWindow>
 #include <QtTest>
+
+namespace {
+
+// The window that the window system gives a click at that screen position.
+// The offscreen platform keeps no stacking order and picks a window by its
+// geometry alone, so this does that part of the window system's work: a
+// window that stays on top stands above the others, among windows alike the
+// one made later, and a window transparent for input is not there for the
+// mouse.
+QWindow* window_at(const QPoint& screen_position)
+{
+    const auto stays_on_top = [](const QWindow* window) { return window->flags().testFlag(Qt::WindowStaysOnTopHint); };
+    QWindow* found = nullptr;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (!window->isVisible() || !window->geometry().contains(screen_position)
+            || window->flags().testFlag(Qt::WindowTransparentForInput))
+            continue;
+        if (!found || stays_on_top(window) >= stays_on_top(found))
+            found = window;
+    }
+    return found;
+}
+
+} // namespace
 
 QWidget* control(const QWidget* root, const QString& name)
 {
@@ -43,6 +68,15 @@ void type_into(const QWidget* root, const QString& name, const QString& text)
 void press_key(const QWidget* root, const QString& name, int key)
 {
     QTest::keyClick(control(root, name), static_cast<Qt::Key>(key));
+}
+
+void click_on_screen(const QPoint& screen_position)
+{
+    QCursor::setPos(screen_position);
+    QWindow* window = window_at(screen_position);
+    if (!window)
+        qFatal("no window at (%d, %d)", screen_position.x(), screen_position.y());
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, window->mapFromGlobal(screen_position));
 }
 
 QString balloon_on_screen(const QWidget* root)

@@ -19,6 +19,12 @@ void click(const QWidget* root, const QString& name);
 void type_into(const QWidget* root, const QString& name, const QString& text);
 void press_key(const QWidget* root, const QString& name, int key);
 
+// Clicks at a screen position as the window system delivers it: the pointer
+// moves there, and the click goes to the topmost window shown there that
+// takes mouse input, to the control under the pointer in it. A window
+// transparent for input lets it through to what lies beneath.
+void click_on_screen(const QPoint& screen_position);
+
 // What the operator sees of the balloon tip 气球提示框1 below root now: a
 // window of its own on screen, as "(x, y) text" with the screen position of
 // its top-left corner; empty while it is not shown. A test compares it with
