@@ -95,6 +95,25 @@ class LostReplyTest : public QObject {
 
     void confirm_top_up() { click(window_.get(), "按钮_会员管理_新增会员_确定"); }
 
+    // The next COMMIT is carried out and its reply lost, and no new
+    // connection reaches the server, so the program cannot ask.
+    void lose_the_reply_to_the_commit_and_the_server()
+    {
+        relay_->break_at("COMMIT", LineRelay::Break::AfterReply);
+        relay_->refuse_connections(true);
+    }
+
+    // A top-up of 50 for 张三, stored on the server, whose fate the program
+    // cannot learn.
+    void top_up_50_unknown()
+    {
+        open_member_page_through_relay();
+        type_top_up_for_zhang_san("50");
+        lose_the_reply_to_the_commit_and_the_server();
+        confirm_top_up();
+        QCOMPARE(pay_rows(), 2);
+    }
+
     // A notice of the top-up panel, 10 pixels above the pointer.
     static QString top_up_notice(const QString& text) { return balloon_at(QCursor::pos() - QPoint(0, 10), text); }
     static QString checkout_notice(const QString& text) { return balloon_at(QCursor::pos(), text); }
@@ -280,8 +299,7 @@ private slots:
     void a_lost_checkout_the_server_cannot_be_asked_about_yet()
     {
         open_member_page_through_relay();
-        relay_->break_at("COMMIT", LineRelay::Break::AfterReply);
-        relay_->refuse_connections(true);
+        lose_the_reply_to_the_commit_and_the_server();
         check_out_foot_bath();
         QCOMPARE(cost_rows(), 1);
         QCOMPARE(balloon_on_screen(window_.get()), checkout_notice(unknown_text("卡号1的消费30元")));
@@ -312,12 +330,7 @@ private slots:
     // the window closes without a word.
     void an_unknown_top_up_is_told_and_holds_the_window_open()
     {
-        open_member_page_through_relay();
-        type_top_up_for_zhang_san("50");
-        relay_->break_at("COMMIT", LineRelay::Break::AfterReply);
-        relay_->refuse_connections(true);
-        confirm_top_up();
-        QCOMPARE(pay_rows(), 2);
+        top_up_50_unknown();
         QCOMPARE(balloon_on_screen(window_.get()), top_up_notice(unknown_text("卡号1的充值50元")));
         QVERIFY(!w().外形框_新增会员->isHidden());
         QCOMPARE(w().编辑框_新增会员_充值金额->text(), "50");
@@ -340,8 +353,7 @@ private slots:
     void closing_with_an_unknown_checkout_the_operator_confirms()
     {
         open_member_page_through_relay();
-        relay_->break_at("COMMIT", LineRelay::Break::AfterReply);
-        relay_->refuse_connections(true);
+        lose_the_reply_to_the_commit_and_the_server();
         check_out_foot_bath();
         dialog_seam::set_next_answer(Answer::Ok);
         QVERIFY(w().close());
@@ -354,12 +366,7 @@ private slots:
     // and books nothing; the panel keeps the 100; the next press books it.
     void a_changed_amount_after_an_unknown_top_up()
     {
-        open_member_page_through_relay();
-        type_top_up_for_zhang_san("50");
-        relay_->break_at("COMMIT", LineRelay::Break::AfterReply);
-        relay_->refuse_connections(true);
-        confirm_top_up();
-        QCOMPARE(pay_rows(), 2);
+        top_up_50_unknown();
 
         w().编辑框_新增会员_充值金额->selectAll();
         type_into(window_.get(), "编辑框_新增会员_充值金额", "100");
@@ -423,8 +430,7 @@ private slots:
         open_checkout_for(w(), members()->first_row_with(0, "1"));
         pick_item(w(), "足浴[30]");
         const unsigned long lost_number = shared_connection().server_thread_id();
-        relay_->break_at("COMMIT", LineRelay::Break::AfterReply);
-        relay_->refuse_connections(true);
+        lose_the_reply_to_the_commit_and_the_server();
         click(window_.get(), "按钮_快速消费_确定结账");
         QCOMPARE(balloon_on_screen(window_.get()), checkout_notice(unknown_text("卡号1的消费30元")));
 
