@@ -23,7 +23,7 @@ struct CardState {
 };
 
 // Whether the booking's table keeps transactions, its highest id, and the
-// booking's connection in its run of the server.
+// server's clock.
 Statement booking_table_state(BookedTable table)
 {
     Statement statement("SELECT ");
@@ -39,8 +39,7 @@ Statement booking_table_state(BookedTable table)
                       "JOIN information_schema.ENGINES AS e ON e.ENGINE = t.ENGINE "
                       "WHERE t.TABLE_SCHEMA = DATABASE() AND t.TABLE_NAME = 'costlist' "
                       "AND e.TRANSACTIONS = 'YES') AS transactional, ");
-    statement.sql("CONNECTION_ID() AS connection, ");
-    return select_server_start(statement);
+    return statement.sql("UNIX_TIMESTAMP() AS server_clock");
 }
 
 std::optional<CardState> read_card_state(DbConnection& connection, const Booking& booking)
@@ -59,7 +58,7 @@ std::optional<CardState> read_card_state(DbConnection& connection, const Booking
     state.balance = balance_of(totals->pay, totals->cost);
     state.lost.transactional = table.integer("transactional") == 1;
     state.lost.highest_id_before = table.text("highest_id");
-    state.lost.connection = {static_cast<unsigned long>(table.integer("connection")), table.integer("server_start")};
+    state.lost.connection = {connection.server_thread_id(), server_start(connection, table.integer("server_clock"))};
     return state;
 }
 

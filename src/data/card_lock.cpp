@@ -31,11 +31,14 @@ bool same_run(qint64 start, qint64 other_start)
 ServerConnection holder_of(DbConnection& connection, const QString& card_number)
 {
     Statement statement("SELECT IS_USED_LOCK(");
-    with_lock_name(statement, card_number, ") AS holder, ");
-    if (!connection.execute(select_server_start(statement)))
+    with_lock_name(statement, card_number, ") AS holder, UNIX_TIMESTAMP() AS server_clock");
+    if (!connection.execute(statement))
         return {};
     const RecordSet result = connection.store_result();
-    return {static_cast<unsigned long>(result.integer("holder")), result.integer("server_start")};
+    const auto holder = static_cast<unsigned long>(result.integer("holder"));
+    if (holder == 0)
+        return {};
+    return {holder, server_start(connection, result.integer("server_clock"))};
 }
 
 // Whether the connection has sat idle for at least that long: one that holds
@@ -78,10 +81,15 @@ CardLock::~CardLock()
     connection_.execute(with_lock_name(statement, card_number_, ")"));
 }
 
-Statement& select_server_start(Statement& statement)
+// SHOW STATUS, which MySQL and MariaDB servers alike answer.
+qint64 server_start(DbConnection& connection, qint64 server_clock)
 {
-    return statement.sql("UNIX_TIMESTAMP() - (SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
-                         "WHERE VARIABLE_NAME = 'UPTIME') AS server_start");
+    if (server_clock == 0 || !connection.execute(Statement("SHOW GLOBAL STATUS LIKE 'Uptime'")))
+        return 0;
+    const RecordSet status = connection.store_result();
+    if (status.row_count() == 0 || status.text("Value").isEmpty())
+        return 0;
+    return server_clock - status.integer("Value");
 }
 
 void take_card_lock(std::optional<CardLock>& lock, DbConnection& connection, const QString& card_number,

@@ -40,8 +40,10 @@ struct ServerConnection {
     qint64 server_start = 0;
 };
 
-// Appends "<the server's start> AS server_start" to a select list.
-Statement& select_server_start(Statement& statement);
+// The moment the server started, in seconds of its own clock: the clock (as
+// UNIX_TIMESTAMP() read on the connection just before) less the server's
+// uptime; 0 where the server does not tell.
+qint64 server_start(DbConnection& connection, qint64 server_clock);
 
 // How long a booking waits for the card's turn.
 constexpr unsigned card_lock_wait_seconds = 10;
