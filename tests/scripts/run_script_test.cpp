@@ -3,6 +3,7 @@
 #include "listening_port.h"
 #include "passwords.h"
 #include "record_set.h"
+#include "shared_connection.h"
 #include "statement.h"
 #include "text_codec.h"
 
@@ -424,6 +425,17 @@ class RunScriptTest : public QObject {
         QVERIFY(file.setPermissions(file.permissions() | more));
     }
 
+    // The port of the server that the program's shared connection reaches,
+    // through one statement as a window's; 0 when it fails.
+    static qint64 port_of_shared_connection()
+    {
+        if (run_select(Statement("SELECT @@port AS port")) != 1)
+            return 0;
+        const qint64 port = current_record_set().integer("port");
+        free_current_record_set();
+        return port;
+    }
+
     static bool remove(const QString& path) { return QDir(path).removeRecursively() && !QFileInfo::exists(path); }
 
 private slots:
@@ -448,6 +460,11 @@ private slots:
 
     void cleanup()
     {
+        // The program's connection code, which a test may have used, forgets
+        // this test's settings.
+        set_tick_source({});
+        set_connection_settings({});
+        reset_shared_connection();
         kill_all_servers();
         home_.reset();
     }
@@ -613,6 +630,41 @@ private slots:
                  qPrintable(output_));
         if (!folder)
             QVERIFY(QFile::setPermissions(settings_path(), QFile::ReadOwner | QFile::WriteOwner));
+    }
+
+    // The program's window was open, its connection made with the stored
+    // settings, while a run moved the server to another port: the window's
+    // next connection goes to the new port. The program's connection code
+    // runs here, in this process, on a clock of the test's own.
+    void an_open_window_follows_the_moved_port()
+    {
+        STEP(use_installed_data_folder());
+        STEP(set_up());
+        const ConnectionSettings first = settings();
+        quint64 now = 1000;
+        set_tick_source([&now] { return now; });
+        follow_connection_settings_file(settings_path()); // as the program does when it opens
+        reset_shared_connection();
+        QCOMPARE(port_of_shared_connection(), qint64{first.port});
+
+        STEP(stop_server());
+        {
+            const ListeningPort taken(first.port);
+            QVERIFY(port_is_taken(first.port));
+            STEP(set_up());
+        }
+        const ConnectionSettings moved = settings();
+        QVERIFY(moved.port != first.port);
+
+        // The window's next statement finds its line broken; the one after
+        // the shared connection's wait to connect again goes to the new port.
+        now += 1000;
+        port_of_shared_connection();
+        now += 5000;
+        QCOMPARE(port_of_shared_connection(), qint64{moved.port});
+        DbConnection task = open_task_connection();
+        QVERIFY(task.execute(Statement("SELECT @@port AS port")));
+        QCOMPARE(task.store_result().integer("port"), qint64{moved.port});
     }
 
     void a_busy_default_port_gives_another_one_that_is_kept()
