@@ -94,14 +94,19 @@ bool fits_in_line(const QString& text)
     return !text.contains(u'\r') && !text.contains(u'\n') && from_gbk(to_gbk(text)) == text;
 }
 
-std::optional<QByteArray> read_file(const QString& path)
+std::optional<QByteArray> read_file(const QString& path, QString* error = nullptr)
 {
     QFile file(path);
     if (!file.exists())
         return QByteArray();
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
+    if (file.open(QIODevice::ReadOnly)) {
+        QByteArray bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError)
+            return bytes;
+    }
+    if (error)
+        *error = QStringLiteral("cannot read the settings file %1: %2").arg(path, file.errorString());
+    return std::nullopt;
 }
 
 void end_line(QByteArray& line)
@@ -112,21 +117,22 @@ void end_line(QByteArray& line)
 
 }  // namespace
 
-QString read_ini_value(const QString& path, const QString& section, const QString& key)
+QString read_ini_value(const QString& path, const QString& section, const QString& key, QString* error)
 {
-    const auto bytes = read_file(path);
+    const auto bytes = read_file(path, error);
     if (!bytes)
         return {};
     return locate(split_lines(*bytes), section, key).value;
 }
 
-bool write_ini_value(const QString& path, const QString& section, const QString& key, const QString& value)
+bool write_ini_value(const QString& path, const QString& section, const QString& key, const QString& value,
+                     QString* error)
 {
     const QString trimmed_key = key.trimmed();
     if (trimmed_key.isEmpty() || trimmed_key.contains(u'=') || section.contains(u']')
         || !fits_in_line(section) || !fits_in_line(key) || !fits_in_line(value))
         return false;
-    const auto bytes = read_file(path);
+    const auto bytes = read_file(path, error);
     if (!bytes)
         return false;
 
@@ -149,9 +155,13 @@ bool write_ini_value(const QString& path, const QString& section, const QString&
 
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (const QByteArray& line : lines)
-        file.write(line);
-    return file.commit();
+    if (file.open(QIODevice::WriteOnly)) {
+        for (const QByteArray& line : lines)
+            file.write(line);
+        if (file.commit())
+            return true;
+    }
+    if (error)
+        *error = QStringLiteral("cannot write the settings file %1: %2").arg(path, file.errorString());
+    return false;
 }

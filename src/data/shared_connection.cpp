@@ -2,7 +2,12 @@
 
 #include "statement.h"
 
+#include <QFile>
+
 #include <chrono>
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -31,15 +36,77 @@ SharedState& shared()
     return *state;
 }
 
+// What tells one state of a file from another without reading it: a file
+// written anew is another file (the settings are replaced whole) or has
+// another modification time.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileStamp& other) const
+    {
+        const auto same_time = [](const timespec& a, const timespec& b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return exists == other.exists && device == other.device && inode == other.inode && size == other.size
+            && same_time(modified, other.modified) && same_time(changed, other.changed);
+    }
+};
+
+FileStamp stamp_of(const QString& path)
+{
+    struct stat info {};
+    FileStamp stamp;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.modified = info.st_mtim;
+    stamp.changed = info.st_ctim;
+    return stamp;
+}
+
 struct Settings {
     std::mutex lock;
     ConnectionSettings value;
+    QString followed_file; // empty while the settings are kept as given
+    std::optional<FileStamp> last_read; // of the followed file, when it was last read
 };
 
 Settings& settings()
 {
     static Settings* const instance = new Settings;
     return *instance;
+}
+
+// Reads the followed file again when it changed since the last read. The
+// stamp is taken before the reading, so a change in the middle is read again
+// next time.
+void read_followed_file(Settings& settings)
+{
+    if (settings.followed_file.isEmpty())
+        return;
+    const FileStamp now = stamp_of(settings.followed_file);
+    if (now == settings.last_read)
+        return;
+    settings.last_read = now;
+    const ConnectionSettings stored = load_connection_settings(settings.followed_file);
+    if (stored.is_complete())
+        settings.value = stored;
+}
+
+// The settings for a connection about to be made.
+ConnectionSettings settings_to_connect_with()
+{
+    std::lock_guard hold(settings().lock);
+    read_followed_file(settings());
+    return settings().value;
 }
 
 quint64 now_ms(const SharedState& state)
@@ -52,10 +119,19 @@ quint64 now_ms(const SharedState& state)
 
 } // namespace
 
+void follow_connection_settings_file(const QString& settings_path)
+{
+    std::lock_guard hold(settings().lock);
+    settings().followed_file = settings_path;
+    settings().last_read.reset();
+    read_followed_file(settings());
+}
+
 void set_connection_settings(const ConnectionSettings& value)
 {
     std::lock_guard hold(settings().lock);
     settings().value = value;
+    settings().followed_file.clear();
 }
 
 ConnectionSettings connection_settings()
@@ -80,7 +156,7 @@ DbConnection& ensure_connection()
     state.initialised = true;
     if (idle || (broken && may_reconnect)) {
         state.connection.close();
-        state.connection = DbConnection::connect(connection_settings());
+        state.connection = DbConnection::connect(settings_to_connect_with());
         state.last_connect = now_ms(state);
     }
     state.last_use = now_ms(state);
@@ -139,7 +215,7 @@ void free_record_set(RecordSet& record_set)
 
 DbConnection open_task_connection()
 {
-    return DbConnection::connect(connection_settings());
+    return DbConnection::connect(settings_to_connect_with());
 }
 
 void set_tick_source(TickSource source)

@@ -12,8 +12,24 @@
 class Statement;
 
 // The connection settings that the shared connection and every task
-// connection open with.
+// connection open with. They come from one of two places:
+//
+// - The settings file, once the program follows it: whenever a connection is
+//   made anew (the shared one renewed or connected again, a task connection
+//   opened), the file is read again if it changed since it was last read (its
+//   modification time, its size, or another file in its place), so that an
+//   open window follows a port that scripts/run moved the server to. A file
+//   that holds no complete connection then (deleted, damaged, its key gone)
+//   leaves the settings as they were.
+// - set_connection_settings, whose settings are kept as given: the file is no
+//   longer followed, until follow_connection_settings_file is called again.
+//   The tests point the program at their server this way.
+//
+// follow_connection_settings_file reads the file at once; when it holds no
+// complete connection, the settings stay as they were set before.
+void follow_connection_settings_file(const QString& settings_path);
 void set_connection_settings(const ConnectionSettings& settings);
+// The settings as they stand, without a look at the file.
 ConnectionSettings connection_settings();
 
 // The shared connection, made fresh before it is returned: renewed when the

@@ -85,7 +85,10 @@ void run_program(int argc, char* argv[])
             exit_process(0);
         save_connection_settings(settings_file_path(), settings);
     }
+    // From here on a connection made anew reads the file again when it
+    // changed, as scripts/run does when it moves the server to another port.
     set_connection_settings(settings);
+    follow_connection_settings_file(settings_file_path());
 
     const std::unique_ptr<MainWindow> window = create_main_window();
     prepare_main_window(*window);

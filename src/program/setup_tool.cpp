@@ -12,7 +12,16 @@
 //   karvelin-setup port PORT
 //       stores PORT as the port of the stored connection, the rest as it is
 //   karvelin-setup check-connection
-//       exits with 0 when the stored connection opens
+//       exits with 0 when the stored connection opens, else with
+//         3  when no connection is stored yet (no server or no password)
+//         4  when the stored server is no host name or address (damaged)
+//         5  when the stored password cannot be opened with the key in kvn.key
+//            (the key is missing or damaged, or the password is)
+//         6  when the server refuses the stored user name or password
+//         1  when it cannot connect for another reason, or the settings
+//            cannot be read, which it says on standard error
+//       Only 1 is an error: in the other cases scripts/run stores a new
+//       connection, and says so itself.
 // No secret ever travels on the command line, which every local user can read.
 // A subcommand that connects ends within the connections' time limits (see
 // db_connection.h); when it cannot connect it says on standard error what it
@@ -41,6 +50,16 @@ QString password_from_input()
     return in.readLine();
 }
 
+// Stores SETTINGS; says why when they cannot be stored.
+bool store(const ConnectionSettings& settings)
+{
+    QString error;
+    if (save_connection_settings(settings_file_path(), settings, &error))
+        return true;
+    complain(error.isEmpty() ? QStringLiteral("cannot store the connection in %1").arg(settings_file_path()) : error);
+    return false;
+}
+
 int store_connection(const QStringList& arguments)
 {
     ConnectionSettings settings;
@@ -49,16 +68,19 @@ int store_connection(const QStringList& arguments)
     settings.user = arguments[4];
     settings.schema = arguments[5];
     settings.password = password_from_input();
-    return save_connection_settings(settings_file_path(), settings) ? 0 : 1;
+    return store(settings) ? 0 : 1;
 }
 
-// The stored connection; says so when it is not complete (server and password).
+// The stored connection; says why when it is not complete (server and
+// password), or the settings cannot be read.
 ConnectionSettings stored_connection()
 {
-    const ConnectionSettings settings = load_connection_settings(settings_file_path());
-    if (!settings.is_complete())
+    const StoredConnection stored = read_stored_connection(settings_file_path());
+    if (!stored.error.isEmpty())
+        complain(stored.error);
+    else if (!stored.settings.is_complete())
         complain(QStringLiteral("the program's settings hold no complete database connection"));
-    return settings;
+    return stored.error.isEmpty() ? stored.settings : ConnectionSettings();
 }
 
 // What a connect that failed found at the address of SETTINGS, in a few words.
@@ -141,9 +163,15 @@ int add_operator(const QStringList& arguments)
     return 0;
 }
 
+// A damaged server entry shows as none.
 int show_connection()
 {
-    const ConnectionSettings settings = load_connection_settings(settings_file_path());
+    const StoredConnection stored = read_stored_connection(settings_file_path());
+    if (!stored.error.isEmpty()) {
+        complain(stored.error);
+        return 1;
+    }
+    const ConnectionSettings& settings = stored.settings;
     std::printf("%s:%u\n", settings.host.toLocal8Bit().constData(), unsigned{settings.port});
     return 0;
 }
@@ -161,12 +189,43 @@ int store_port(const QString& port_text)
     if (!settings.is_complete())
         return 1;
     settings.port = port;
-    return save_connection_settings(settings_file_path(), settings) ? 0 : 1;
+    return store(settings) ? 0 : 1;
 }
 
+// The exit codes of check-connection.
+enum CheckedConnection {
+    opens = 0,
+    fails = 1,
+    nothing_stored = 3,
+    damaged_server = 4,
+    password_unopened = 5,
+    login_refused = 6,
+};
+
+// What stands in the way of the stored connection, said on standard error
+// only when it is an error.
 int check_connection()
 {
-    return connect_to_shop().is_open() ? 0 : 1;
+    const StoredConnection stored = read_stored_connection(settings_file_path());
+    if (!stored.error.isEmpty()) {
+        complain(stored.error);
+        return fails;
+    }
+    if (!stored.damaged_server.isEmpty())
+        return damaged_server;
+    if (stored.settings.host.isEmpty())
+        return nothing_stored;
+    if (stored.password_unopened)
+        return password_unopened;
+    if (stored.settings.password.isEmpty())
+        return nothing_stored;
+    const DbConnection connection = DbConnection::connect(stored.settings);
+    if (connection.is_open())
+        return opens;
+    if (connection.failure() == DbConnection::Failure::login_refused)
+        return login_refused;
+    complain(connect_failure_message(connection, stored.settings));
+    return fails;
 }
 
 } // namespace

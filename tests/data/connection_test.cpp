@@ -1,8 +1,11 @@
+#include "connection_settings.h"
 #include "listening_port.h"
 #include "shared_connection.h"
 #include "statement.h"
 #include "test_database.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // The shared connection's idle rule, statements and their values, and the
@@ -304,6 +307,49 @@ private slots:
 
         QCOMPARE(query_column(Statement("SELECT user_name FROM userlist ORDER BY user_id"), "user_name"),
                  QStringList({"bystander", value}));
+    }
+
+    void a_followed_settings_file_is_read_again_when_it_changed_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("opens"); // the connections made after it
+        QTest::newRow("the port moved to the server's") << QStringLiteral("port moved") << true;
+        QTest::newRow("settings given since win") << QStringLiteral("settings given") << false;
+        QTest::newRow("a password lost leaves the settings") << QStringLiteral("password lost") << true;
+        QTest::newRow("a file deleted leaves the settings") << QStringLiteral("deleted") << true;
+    }
+
+    // As the program follows its settings file: the shared connection renewed
+    // and a task connection each read it again when it changed, so an open
+    // window follows a port that scripts/run moved; settings given with
+    // set_connection_settings end the following.
+    void a_followed_settings_file_is_read_again_when_it_changed()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, opens);
+        const QTemporaryDir config;
+        const QString path = config.filePath(QStringLiteral("kvn.ini"));
+        const bool moves = change == u"port moved";
+        QVERIFY(save_connection_settings(path, moves ? unreachable_settings() : test_server_settings()));
+        follow_connection_settings_file(path);
+        use_fake_clock(1000);
+        QCOMPARE(ensure_connection().is_open(), !moves);
+
+        if (moves) {
+            QVERIFY(save_connection_settings(path, test_server_settings()));
+        } else if (change == u"settings given") {
+            set_connection_settings(unreachable_settings());
+            QVERIFY(save_connection_settings(path, test_server_settings()));
+        } else if (change == u"password lost") {
+            ConnectionSettings no_password = unreachable_settings();
+            no_password.password.clear();
+            QVERIFY(save_connection_settings(path, no_password));
+        } else {
+            QVERIFY(QFile::remove(path));
+        }
+        now_ += 60001; // the idle rule renews the shared connection
+        QCOMPARE(ensure_connection().is_open(), opens);
+        QCOMPARE(open_task_connection().is_open(), opens);
     }
 
     void table_names_the_configured_schema()

@@ -3,11 +3,13 @@
 #include "secret_box.h"
 #include "text_codec.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -270,6 +272,130 @@ private slots:
         QCOMPARE(loaded.password, QString());
         QCOMPARE(loaded.host, saved.host);
         QVERIFY(!loaded.is_complete());
+    }
+
+    void server_entry_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("valid");
+
+        for (const char* valid : {"127.0.0.1", "192.168.1.20", "localhost", "db-1.shop.example", "shop.example.",
+                                  "收银台", "前台.足浴", "::1", "fe80::2a0:c9ff:fe14:8b2c", "pc_front"})
+            QTest::newRow(valid) << QString::fromUtf8(valid) << true;
+        // Cut short inside the line, or never a server.
+        for (const char* damaged : {"127.0.", "127.0.0", "127", "127.0.0.256", "1.2.3.4.5", "-shop", "shop-",
+                                    "db..shop", "a b", "::1::2", "shop:", "\\收银台"})
+            QTest::newRow(damaged) << QString::fromUtf8(damaged) << false;
+    }
+
+    // A server entry that is no host name or address is damaged, and taken
+    // for none; the rest of the file still counts.
+    void server_entry()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, valid);
+        QCOMPARE(is_host_name_or_address(stored), valid);
+
+        ConnectionSettings saved;
+        saved.host = stored;
+        saved.port = 3307;
+        saved.password = QStringLiteral("secret");
+        QVERIFY(save_connection_settings(path, saved));
+        const StoredConnection loaded = read_stored_connection(path);
+        QCOMPARE(loaded.settings.host, valid ? stored : QString());
+        QCOMPARE(loaded.damaged_server, valid ? QString() : stored);
+        QCOMPARE(loaded.settings.port, saved.port);
+        QCOMPARE(loaded.settings.password, saved.password);
+        QVERIFY(loaded.error.isEmpty());
+    }
+
+    void a_key_that_opens_nothing_is_renewed_data()
+    {
+        QTest::addColumn<QByteArray>("key"); // put in the place of the key file
+        QTest::newRow("emptied") << QByteArray();
+        QTest::newRow("cut to 5 bytes") << QByteArray("\x01\x02\x03\x04\x05", 5);
+        QTest::newRow("one byte too many") << QByteArray(33, 'k');
+        QTest::newRow("another key") << QByteArray(32, 'k');
+    }
+
+    // The password stored under it counts as none, and the next password
+    // stored goes under a new key, as when the key file is missing.
+    void a_key_that_opens_nothing_is_renewed()
+    {
+        QFETCH(QByteArray, key);
+        ConnectionSettings saved;
+        saved.host = QStringLiteral("127.0.0.1");
+        saved.password = QStringLiteral("first");
+        QVERIFY(save_connection_settings(path, saved));
+        const QString key_path = connection_key_path(path);
+        put_file(key_path, key);
+
+        const StoredConnection damaged = read_stored_connection(path);
+        QVERIFY(damaged.password_unopened);
+        QCOMPARE(damaged.settings.password, QString());
+        QCOMPARE(damaged.settings.host, saved.host);
+        QVERIFY2(damaged.error.isEmpty(), qPrintable(damaged.error));
+
+        saved.password = QStringLiteral("second");
+        QString error;
+        QVERIFY2(save_connection_settings(path, saved, &error), qPrintable(error));
+        const QByteArray renewed = file_bytes(key_path);
+        QCOMPARE(renewed.size(), 32);
+        QVERIFY(renewed != key);
+        const StoredConnection mended = read_stored_connection(path);
+        QCOMPARE(mended.settings.password, saved.password);
+        QVERIFY(!mended.password_unopened);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(key_path).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, 0600u);
+    }
+
+    void an_unreadable_file_is_named_data()
+    {
+        QTest::addColumn<bool>("key_file"); // else the settings file
+        QTest::addColumn<bool>("folder");   // a folder in its place, else no read permission
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("settings file, a folder") << false << true << QString();
+        QTest::newRow("key file, a folder") << true << true << QStringLiteral("Is a directory");
+        QTest::newRow("settings file, no permission") << false << false << QStringLiteral("Permission denied");
+        QTest::newRow("key file, no permission") << true << false << QStringLiteral("Permission denied");
+    }
+
+    // What cannot be read is named, with the reason, and no password is
+    // taken from it; nothing is written over it.
+    void an_unreadable_file_is_named()
+    {
+        QFETCH(bool, key_file);
+        QFETCH(bool, folder);
+        QFETCH(QString, reason);
+        if (!folder && ::geteuid() == 0)
+            QSKIP("root reads files whatever their permissions");
+        ConnectionSettings saved;
+        saved.host = QStringLiteral("127.0.0.1");
+        saved.password = QStringLiteral("secret");
+        QVERIFY(save_connection_settings(path, saved));
+        const QString unreadable = key_file ? connection_key_path(path) : path;
+        if (folder) {
+            QVERIFY(QFile::remove(unreadable));
+            QVERIFY(QDir().mkdir(unreadable));
+        } else {
+            QVERIFY(QFile::setPermissions(unreadable, QFile::WriteOwner));
+        }
+
+        const StoredConnection stored = read_stored_connection(path);
+        QVERIFY2(stored.error.startsWith(QStringLiteral("cannot read the %1 file %2: ")
+                                             .arg(key_file ? QStringLiteral("key") : QStringLiteral("settings"),
+                                                  unreadable)),
+                 qPrintable(stored.error));
+        QVERIFY2(stored.error.endsWith(reason), qPrintable(stored.error));
+        QCOMPARE(stored.settings.password, QString());
+        QVERIFY(!stored.settings.is_complete());
+
+        QString error;
+        QVERIFY(!save_connection_settings(path, saved, &error));
+        QVERIFY2(error.contains(unreadable), qPrintable(error));
+        if (!folder)
+            QVERIFY(QFile::setPermissions(unreadable, QFile::ReadOwner | QFile::WriteOwner));
     }
 };
 

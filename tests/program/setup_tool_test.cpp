@@ -1,12 +1,23 @@
 #include "connection_settings.h"
 #include "listening_port.h"
 #include "test_database.h"
+#include "text_codec.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+
+// Ends the test function when the step before it failed.
+#define STEP(call)                      \
+    do {                                \
+        call;                           \
+        if (QTest::currentTestFailed()) \
+            return;                     \
+    } while (false)
 
 // karvelin-setup as scripts/run uses it, with settings of the test's own:
 // against the test server, and against addresses where no database server
@@ -17,10 +28,19 @@ class SetupToolTest : public QObject {
     // A run that has not ended by then has hung: far beyond the connect limit.
     static constexpr int hang_guard_ms = 120000;
 
-    enum Place { silent_listener, nothing_listens, wrong_password, nothing_stored };
+    enum Place {
+        silent_listener,
+        nothing_listens,
+        wrong_password,
+        nothing_stored,
+        server_cut_short, // the file cut inside the server's line
+        key_emptied,
+        settings_unreadable, // a folder in the settings file's place
+    };
 
     std::unique_ptr<QTemporaryDir> config_;
     QString errors_; // what the last run wrote on standard error
+    QString output_; // and on standard output
 
     QString settings_path() const { return config_->filePath(QStringLiteral("karvelin/kvn.ini")); }
 
@@ -38,8 +58,24 @@ class SetupToolTest : public QObject {
         case nothing_listens: settings.port = 1; break;
         case wrong_password: settings.password += u'x'; break;
         case nothing_stored: return;
+        case server_cut_short:
+        case key_emptied:
+        case settings_unreadable: break;
         }
         store(settings);
+        if (place == server_cut_short) {
+            QFile file(settings_path());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const QByteArray cut = file.readAll();
+            const qsizetype end = cut.indexOf(to_gbk(QStringLiteral("服务器=127.0.")));
+            QVERIFY(end >= 0);
+            QVERIFY(file.resize(end + to_gbk(QStringLiteral("服务器=127.0.")).size()));
+        } else if (place == key_emptied) {
+            QVERIFY(QFile::resize(connection_key_path(settings_path()), 0));
+        } else if (place == settings_unreadable) {
+            QVERIFY(QFile::remove(settings_path()));
+            QVERIFY(QDir().mkdir(settings_path()));
+        }
     }
 
     // karvelin-setup with ARGUMENTS and INPUT on standard input: its exit
@@ -59,6 +95,7 @@ class SetupToolTest : public QObject {
             setup.waitForFinished();
         }
         errors_ = QString::fromLocal8Bit(setup.readAllStandardError());
+        output_ = QString::fromLocal8Bit(setup.readAllStandardOutput());
         if (!ended)
             return -1;
         return setup.exitStatus() == QProcess::NormalExit ? setup.exitCode() : -2;
@@ -95,10 +132,14 @@ private slots:
             << int{silent_listener} << no_answer;
         QTest::newRow("nothing listens")
             << check << int{nothing_listens} << QStringLiteral("cannot connect to the database server at 127.0.0.1:1");
-        QTest::newRow("wrong password") << check << int{wrong_password}
-                                        << QStringLiteral("refused the user name or password");
-        QTest::newRow("nothing stored") << check << int{nothing_stored}
-                                        << QStringLiteral("the program's settings hold no complete database connection");
+        QTest::newRow("has-operator, wrong password") << QStringList{QStringLiteral("has-operator")} << int{wrong_password}
+                                                      << QStringLiteral("refused the user name or password");
+        QTest::newRow("has-operator, nothing stored")
+            << QStringList{QStringLiteral("has-operator")} << int{nothing_stored}
+            << QStringLiteral("the program's settings hold no complete database connection");
+        QTest::newRow("has-operator, settings unreadable")
+            << QStringList{QStringLiteral("has-operator")} << int{settings_unreadable}
+            << QStringLiteral("cannot read the settings file ");
     }
 
     // It fails, long before the hang guard, and says so on standard error.
@@ -115,6 +156,65 @@ private slots:
         QVERIFY2(code != -1, "karvelin-setup hung");
         QVERIFY2(code != 0, qPrintable(errors_));
         QVERIFY2(errors_.startsWith(QStringLiteral("karvelin-setup: ")) && errors_.contains(said), qPrintable(errors_));
+    }
+
+    void check_connection_tells_what_stands_in_its_way_data()
+    {
+        QTest::addColumn<int>("place");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("said"); // on standard error; nothing when empty
+        QTest::newRow("nothing stored") << int{nothing_stored} << 3 << QString();
+        QTest::newRow("server cut short") << int{server_cut_short} << 4 << QString();
+        QTest::newRow("key emptied") << int{key_emptied} << 5 << QString();
+        QTest::newRow("wrong password") << int{wrong_password} << 6 << QString();
+        QTest::newRow("nothing listens")
+            << int{nothing_listens} << 1 << QStringLiteral("cannot connect to the database server at 127.0.0.1:1");
+        QTest::newRow("settings unreadable") << int{settings_unreadable} << 1
+                                             << QStringLiteral("cannot read the settings file ");
+    }
+
+    // What scripts/run mends by storing a new connection it tells by its exit
+    // code alone, for the run to say; errors it says itself.
+    void check_connection_tells_what_stands_in_its_way()
+    {
+        QFETCH(int, place);
+        QFETCH(int, code);
+        QFETCH(QString, said);
+        STEP(store_connection_to(static_cast<Place>(place), 0));
+        QCOMPARE(run_setup({QStringLiteral("check-connection")}), code);
+        if (said.isEmpty())
+            QVERIFY2(errors_.isEmpty(), qPrintable(errors_));
+        else
+            QVERIFY2(errors_.startsWith(QStringLiteral("karvelin-setup: ")) && errors_.contains(said),
+                     qPrintable(errors_));
+    }
+
+    void show_connection_data()
+    {
+        QTest::addColumn<int>("place");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("shown");
+        const ConnectionSettings server = test_server_settings();
+        QTest::newRow("stored") << int{wrong_password} << 0
+                                << QStringLiteral("%1:%2\n").arg(server.host).arg(server.port);
+        QTest::newRow("nothing stored") << int{nothing_stored} << 0 << QStringLiteral(":17002\n");
+        QTest::newRow("server cut short") << int{server_cut_short} << 0 << QStringLiteral(":17002\n");
+        QTest::newRow("settings unreadable") << int{settings_unreadable} << 1 << QString();
+    }
+
+    // A damaged server shows as none; settings that cannot be read are named.
+    void show_connection()
+    {
+        QFETCH(int, place);
+        QFETCH(int, code);
+        QFETCH(QString, shown);
+        STEP(store_connection_to(static_cast<Place>(place), 0));
+        QCOMPARE(run_setup({QStringLiteral("show-connection")}), code);
+        QCOMPARE(output_, shown);
+        if (code != 0)
+            QVERIFY2(errors_.startsWith(QStringLiteral("karvelin-setup: cannot read the settings file %1: ")
+                                            .arg(settings_path())),
+                     qPrintable(errors_));
     }
 
     // As when the shop's server had to take another port: the stored

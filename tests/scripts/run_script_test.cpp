@@ -3,7 +3,9 @@
 #include "listening_port.h"
 #include "passwords.h"
 #include "record_set.h"
+#include "shared_connection.h"
 #include "statement.h"
+#include "text_codec.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -349,6 +351,12 @@ class RunScriptTest : public QObject {
             QVERIFY2(!watch_.showed(password), "Admin's password showed in the process list");
     }
 
+    // The last run said LINE once, and no error of karvelin-setup.
+    void expect_said_alone(const QString& line) const
+    {
+        QVERIFY2(output_.count(line) == 1 && !output_.contains(QLatin1String("karvelin-setup:")), qPrintable(output_));
+    }
+
     QStringList printed_by_last_run() const { return admin_passwords_in(output_); }
     QString last_printed_password() const { return printed_passwords_.value(printed_passwords_.size() - 1); }
 
@@ -417,6 +425,17 @@ class RunScriptTest : public QObject {
         QVERIFY(file.setPermissions(file.permissions() | more));
     }
 
+    // The port of the server that the program's shared connection reaches,
+    // through one statement as a window's; 0 when it fails.
+    static qint64 port_of_shared_connection()
+    {
+        if (run_select(Statement("SELECT @@port AS port")) != 1)
+            return 0;
+        const qint64 port = current_record_set().integer("port");
+        free_current_record_set();
+        return port;
+    }
+
     static bool remove(const QString& path) { return QDir(path).removeRecursively() && !QFileInfo::exists(path); }
 
 private slots:
@@ -441,6 +460,11 @@ private slots:
 
     void cleanup()
     {
+        // The program's connection code, which a test may have used, forgets
+        // this test's settings.
+        set_tick_source({});
+        set_connection_settings({});
+        reset_shared_connection();
         kill_all_servers();
         home_.reset();
     }
@@ -484,16 +508,20 @@ private slots:
     }
 
     // Deleted while the server still runs on it, as a user resets the shop:
-    // first the server's data, then everything of the database.
+    // first the server's data, then everything of the database. The runs say
+    // what they do with the program's account, and no error.
     void a_deleted_data_folder_is_made_anew()
     {
         STEP(use_installed_data_folder());
         STEP(set_up());
+        STEP(expect_said_alone(QStringLiteral("No database connection is stored yet: making one.")));
         for (const char* deleted : {"/karvelin/mariadb", "/karvelin"}) {
             const QString before = last_printed_password();
             QVERIFY2(remove(data_home() + QLatin1String(deleted)), deleted);
 
             STEP(set_up());
+            STEP(expect_said_alone(
+                QStringLiteral("The database does not take the stored password (a new database, say): setting a new one.")));
             QCOMPARE(printed_by_last_run().size(), 1);
             QVERIFY(last_printed_password() != before);
             STEP(verify_usable(last_printed_password()));
@@ -514,6 +542,129 @@ private slots:
             QVERIFY2(printed_by_last_run().isEmpty(), "Admin was made again");
             STEP(verify_usable(admin_password));
         }
+    }
+
+    void damaged_settings_are_mended_data()
+    {
+        QTest::addColumn<QString>("file");      // in the settings folder
+        QTest::addColumn<QString>("cut_after"); // kvn.ini: the text it is cut after; kvn.key: the bytes kept
+        QTest::addColumn<QString>("said");      // the run's one line about it
+        const QString new_key =
+            QStringLiteral("The stored password cannot be opened with the key in kvn.key: making a new key and a new password.");
+        QTest::newRow("kvn.key emptied") << QStringLiteral("kvn.key") << QStringLiteral("0") << new_key;
+        QTest::newRow("kvn.key cut to 5 bytes") << QStringLiteral("kvn.key") << QStringLiteral("5") << new_key;
+        QTest::newRow("kvn.ini cut inside the server line")
+            << QStringLiteral("kvn.ini") << QStringLiteral("服务器=127.0.")
+            << QStringLiteral("The stored database server is no host name or address: storing the local one again, "
+                              "with a new password.");
+    }
+
+    // Cut short, as a full disk or a power cut leaves a file: the run says so
+    // in one line and stores the local database's connection anew, and the
+    // next run finds it sound and says nothing about it.
+    void damaged_settings_are_mended()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, cut_after);
+        QFETCH(QString, said);
+        STEP(use_installed_data_folder());
+        STEP(set_up());
+        const QString admin_password = last_printed_password();
+        QFile damaged(config_home() + QStringLiteral("/karvelin/") + file);
+        QVERIFY(damaged.open(QIODevice::ReadWrite));
+        const QByteArray before = damaged.readAll();
+        qsizetype kept = 0;
+        if (file == u"kvn.key") {
+            kept = cut_after.toInt();
+        } else {
+            const QByteArray line = to_gbk(cut_after);
+            QVERIFY(before.contains(line));
+            kept = before.indexOf(line) + line.size();
+        }
+        QVERIFY(damaged.resize(kept));
+        damaged.close();
+
+        STEP(set_up());
+        STEP(expect_said_alone(said));
+        for (const char* unwanted : {"left alone", "Setting a new password"})
+            QVERIFY2(!output_.contains(QLatin1String(unwanted)), qPrintable(output_));
+        QVERIFY2(printed_by_last_run().isEmpty(), "Admin was made again");
+        STEP(verify_usable(admin_password));
+
+        STEP(set_up());
+        QVERIFY2(!output_.contains(said) && !output_.contains(QLatin1String("password")), qPrintable(output_));
+        QCOMPARE(check_connection(), 0);
+        STEP(verify_usable(admin_password));
+    }
+
+    void an_unreadable_settings_file_is_named_data()
+    {
+        QTest::addColumn<bool>("folder"); // a folder in its place, else no read permission
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder in its place") << true << QString();
+        QTest::newRow("no read permission") << false << QStringLiteral("Permission denied");
+    }
+
+    // The run ends, naming the file and why it cannot be read, and leaves the
+    // file and the account alone.
+    void an_unreadable_settings_file_is_named()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QString, reason);
+        if (!folder && ::geteuid() == 0)
+            QSKIP("root reads files whatever their permissions");
+        STEP(use_installed_data_folder());
+        STEP(set_up());
+        if (folder) {
+            QVERIFY(QFile::remove(settings_path()));
+            QVERIFY(QDir().mkdir(settings_path()));
+        } else {
+            QVERIFY(QFile::setPermissions(settings_path(), QFile::WriteOwner));
+        }
+
+        QVERIFY2(!run_script(environment(QStringLiteral("operator"))), qPrintable(output_));
+        const QString named = QStringLiteral("karvelin-setup: cannot read the settings file %1: ").arg(settings_path());
+        QVERIFY2(output_.contains(named + reason), qPrintable(output_));
+        QVERIFY2(!output_.contains(QLatin1String("no complete database connection"))
+                     && !output_.contains(QLatin1String("password")),
+                 qPrintable(output_));
+        if (!folder)
+            QVERIFY(QFile::setPermissions(settings_path(), QFile::ReadOwner | QFile::WriteOwner));
+    }
+
+    // The program's window was open, its connection made with the stored
+    // settings, while a run moved the server to another port: the window's
+    // next connection goes to the new port. The program's connection code
+    // runs here, in this process, on a clock of the test's own.
+    void an_open_window_follows_the_moved_port()
+    {
+        STEP(use_installed_data_folder());
+        STEP(set_up());
+        const ConnectionSettings first = settings();
+        quint64 now = 1000;
+        set_tick_source([&now] { return now; });
+        follow_connection_settings_file(settings_path()); // as the program does when it opens
+        reset_shared_connection();
+        QCOMPARE(port_of_shared_connection(), qint64{first.port});
+
+        STEP(stop_server());
+        {
+            const ListeningPort taken(first.port);
+            QVERIFY(port_is_taken(first.port));
+            STEP(set_up());
+        }
+        const ConnectionSettings moved = settings();
+        QVERIFY(moved.port != first.port);
+
+        // The window's next statement finds its line broken; the one after
+        // the shared connection's wait to connect again goes to the new port.
+        now += 1000;
+        port_of_shared_connection();
+        now += 5000;
+        QCOMPARE(port_of_shared_connection(), qint64{moved.port});
+        DbConnection task = open_task_connection();
+        QVERIFY(task.execute(Statement("SELECT @@port AS port")));
+        QCOMPARE(task.store_result().integer("port"), qint64{moved.port});
     }
 
     void a_busy_default_port_gives_another_one_that_is_kept()

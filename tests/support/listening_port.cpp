@@ -15,7 +15,10 @@ sockaddr_in loopback(quint16 port)
 
 ListeningPort::ListeningPort(quint16 wanted)
 {
-    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    // Close-on-exec: a program that a test starts meanwhile (scripts/run, and
+    // the database server it starts, which outlives it) must not keep the
+    // port after the object is gone.
+    socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address = loopback(wanted);
     // Connections of a server that stopped a moment ago may still linger on the port.
     const int reuse = 1;
@@ -36,7 +39,7 @@ ListeningPort::~ListeningPort()
 
 bool port_is_taken(quint16 port)
 {
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address = loopback(port);
     const bool taken = ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     ::close(probe);
