@@ -26,20 +26,15 @@ struct CardState {
 // server's clock.
 Statement booking_table_state(BookedTable table)
 {
-    Statement statement("SELECT ");
-    if (table == BookedTable::TopUps)
-        statement.sql("(SELECT COALESCE(MAX(pay_id), 0) FROM paylist) AS highest_id, "
-                      "(SELECT COUNT(*) FROM information_schema.TABLES AS t "
-                      "JOIN information_schema.ENGINES AS e ON e.ENGINE = t.ENGINE "
-                      "WHERE t.TABLE_SCHEMA = DATABASE() AND t.TABLE_NAME = 'paylist' "
-                      "AND e.TRANSACTIONS = 'YES') AS transactional, ");
-    else
-        statement.sql("(SELECT COALESCE(MAX(cost_id), 0) FROM costlist) AS highest_id, "
-                      "(SELECT COUNT(*) FROM information_schema.TABLES AS t "
-                      "JOIN information_schema.ENGINES AS e ON e.ENGINE = t.ENGINE "
-                      "WHERE t.TABLE_SCHEMA = DATABASE() AND t.TABLE_NAME = 'costlist' "
-                      "AND e.TRANSACTIONS = 'YES') AS transactional, ");
-    return statement.sql("UNIX_TIMESTAMP() AS server_clock");
+    const bool top_ups = table == BookedTable::TopUps;
+    Statement statement = top_ups ? Statement("SELECT (SELECT COALESCE(MAX(pay_id), 0) FROM paylist) AS highest_id, ")
+                                  : Statement("SELECT (SELECT COALESCE(MAX(cost_id), 0) FROM costlist) AS highest_id, ");
+    return statement
+        .sql("(SELECT COUNT(*) FROM information_schema.TABLES AS t "
+             "JOIN information_schema.ENGINES AS e ON e.ENGINE = t.ENGINE "
+             "WHERE t.TABLE_SCHEMA = DATABASE() AND e.TRANSACTIONS = 'YES' AND t.TABLE_NAME = ")
+        .value(top_ups ? QStringLiteral("paylist") : QStringLiteral("costlist"))
+        .sql(") AS transactional, UNIX_TIMESTAMP() AS server_clock");
 }
 
 std::optional<CardState> read_card_state(DbConnection& connection, const Booking& booking)
