@@ -1,6 +1,7 @@
 #include "connection_settings.h"
 #include "listening_port.h"
 #include "test_database.h"
+#include "test_steps.h"
 #include "text_codec.h"
 
 #include <QDir>
@@ -10,14 +11,6 @@
 #include <QtTest>
 
 #include <memory>
-
-// Ends the test function when the step before it failed.
-#define STEP(call)                      \
-    do {                                \
-        call;                           \
-        if (QTest::currentTestFailed()) \
-            return;                     \
-    } while (false)
 
 // karvelin-setup as scripts/run uses it, with settings of the test's own:
 // against the test server, and against addresses where no database server

@@ -5,6 +5,7 @@
 #include "record_set.h"
 #include "shared_connection.h"
 #include "statement.h"
+#include "test_steps.h"
 #include "text_codec.h"
 
 #include <QDeadlineTimer>
@@ -259,14 +260,6 @@ QStringList admin_passwords_in(const QString& output)
 }
 
 } // namespace
-
-// Ends the test function when the step before it failed.
-#define STEP(call)                      \
-    do {                                \
-        call;                           \
-        if (QTest::currentTestFailed()) \
-            return;                     \
-    } while (false)
 
 class RunScriptTest : public QObject {
     Q_OBJECT
