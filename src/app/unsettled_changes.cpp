@@ -70,7 +70,7 @@ bool UnsettledChanges::may_close()
     settle();
     if (changes_.isEmpty())
         return true;
-    const QString text = QStringLiteral("服务器还不能确认以下操作是否已完成：\r\n") + descriptions(QString()).join(QStringLiteral("\r\n"))
+    const QString text = QStringLiteral("服务器还不能确认以下操作是否已完成：\r\n") + descriptions().join(QStringLiteral("\r\n"))
                        + QStringLiteral("\r\n\r\n关闭程序后将无法再查证这些操作的结果，请在服务器恢复后到充值或消费记录中核对。"
                                         "\r\n确定关闭程序吗？点击取消可保留窗口，稍后再试。");
     return show_message_box(text, QStringLiteral("温馨提示"), MessageButtons::OkCancel, MessageIcon::Error) == Answer::Ok;

@@ -41,8 +41,9 @@ public:
     // The card's balance counts as unknown from now on (card_unsettled).
     void add(Change change);
     bool holds(const QString& card_number) const;
-    // The descriptions of the changes of the card, oldest first.
-    QStringList descriptions(const QString& card_number) const;
+    // The descriptions of the changes of the card, oldest first; of every
+    // change when no card is named.
+    QStringList descriptions(const QString& card_number = QString()) const;
 
     // Asks about every change, oldest first; a change the server answers is
     // forgotten, then followed up. The cards of the changes answered.

@@ -22,38 +22,36 @@ struct CardState {
     LostBooking lost; // what is known before the INSERT is sent
 };
 
-// Whether the booking's table keeps transactions, its highest id, and the
-// server's clock.
-Statement booking_table_state(BookedTable table)
+// Whether the member is live, whether the booking's table keeps
+// transactions, its highest id, and the server's clock.
+Statement card_and_table_state(const Booking& booking)
 {
-    const bool top_ups = table == BookedTable::TopUps;
-    Statement statement = top_ups ? Statement("SELECT (SELECT COALESCE(MAX(pay_id), 0) FROM paylist) AS highest_id, ")
-                                  : Statement("SELECT (SELECT COALESCE(MAX(cost_id), 0) FROM costlist) AS highest_id, ");
-    return statement
-        .sql("(SELECT COUNT(*) FROM information_schema.TABLES AS t "
-             "JOIN information_schema.ENGINES AS e ON e.ENGINE = t.ENGINE "
-             "WHERE t.TABLE_SCHEMA = DATABASE() AND e.TRANSACTIONS = 'YES' AND t.TABLE_NAME = ")
-        .value(top_ups ? QStringLiteral("paylist") : QStringLiteral("costlist"))
-        .sql(") AS transactional, UNIX_TIMESTAMP() AS server_clock");
+    const bool top_ups = booking.table == BookedTable::TopUps;
+    Statement statement("SELECT (SELECT COUNT(*) FROM userlist WHERE `user_del` <> 1 AND user_id = ");
+    statement.value(booking.card_number).sql(") AS live, ");
+    if (top_ups)
+        statement.sql("(SELECT COALESCE(MAX(pay_id), 0) FROM paylist) AS highest_id, ");
+    else
+        statement.sql("(SELECT COALESCE(MAX(cost_id), 0) FROM costlist) AS highest_id, ");
+    return select_tables_keeping_transactions(statement, {top_ups ? QStringLiteral("paylist") : QStringLiteral("costlist")})
+        .sql(", UNIX_TIMESTAMP() AS server_clock");
 }
 
 std::optional<CardState> read_card_state(DbConnection& connection, const Booking& booking)
 {
-    if (!connection.execute(Statement("SELECT COUNT(*) AS live FROM userlist WHERE `user_del` <> 1 AND user_id = ")
-                                .value(booking.card_number)))
+    const std::optional<CardTotals> totals = query_card_totals(booking.card_number, connection);
+    if (!totals || !connection.execute(card_and_table_state(booking)))
+        return std::nullopt;
+    const RecordSet state_row = connection.store_result();
+    if (!state_row.is_held())
         return std::nullopt;
     CardState state;
-    state.live = connection.store_result().integer("live") > 0;
-    const std::optional<CardTotals> totals = query_card_totals(booking.card_number, connection);
-    if (!totals || !connection.execute(booking_table_state(booking.table)))
-        return std::nullopt;
-    const RecordSet table = connection.store_result();
-    if (!table.is_held())
-        return std::nullopt;
+    state.live = state_row.integer("live") > 0;
     state.balance = balance_of(totals->pay, totals->cost);
-    state.lost.transactional = table.integer("transactional") == 1;
-    state.lost.highest_id_before = table.text("highest_id");
-    state.lost.connection = {connection.server_thread_id(), server_start(connection, table.integer("server_clock"))};
+    state.lost.transactional = state_row.integer("transactional") == 1;
+    state.lost.highest_id_before = state_row.text("highest_id");
+    state.lost.connection = {connection.server_thread_id(),
+                             server_start(connection, state_row.integer("server_clock"))};
     return state;
 }
 

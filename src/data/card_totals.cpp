@@ -86,18 +86,26 @@ std::optional<CardTotals> query_card_totals(const QString& card_number, DbConnec
     return CardTotals{pay_totals_of(*result), cost_totals_of(*result)};
 }
 
+Statement& select_tables_keeping_transactions(Statement& statement, std::initializer_list<QString> tables)
+{
+    return statement
+        .sql("(SELECT COUNT(*) FROM information_schema.TABLES AS t "
+             "JOIN information_schema.ENGINES AS e ON e.ENGINE = t.ENGINE "
+             "WHERE t.TABLE_SCHEMA = DATABASE() AND e.TRANSACTIONS = 'YES' AND t.TABLE_NAME IN (")
+        .values(tables)
+        .sql(")) AS transactional");
+}
+
 // A snapshot's moment holds only under repeatable reads, whatever the
 // server's default isolation: under read committed every statement would
 // see a moment of its own.
 TotalsReading::TotalsReading(DbConnection& connection)
     : connection_(connection)
 {
-    if (!connection_.execute(Statement("SELECT COUNT(*) AS kept FROM information_schema.TABLES AS t "
-                                       "JOIN information_schema.ENGINES AS e ON e.ENGINE = t.ENGINE "
-                                       "WHERE t.TABLE_SCHEMA = DATABASE() AND t.TABLE_NAME IN ('paylist', 'costlist') "
-                                       "AND e.TRANSACTIONS = 'YES'")))
+    Statement tables("SELECT ");
+    if (!connection_.execute(select_tables_keeping_transactions(tables, {"paylist", "costlist"})))
         return;
-    if (connection_.store_result().integer("kept") != 2)
+    if (connection_.store_result().integer("transactional") != 2)
         return;
     one_moment_ = connection_.execute(Statement("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"))
                && connection_.execute(Statement("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY"));

@@ -2,9 +2,11 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 
 class DbConnection;
+class Statement;
 
 // What a member topped up and consumed, from the live rows.
 struct PayTotals {
@@ -37,6 +39,11 @@ std::optional<CostTotals> query_member_cost_totals(const QString& card_number, D
 // Both parts in one statement, which the server reads at one moment on
 // tables of any engine (it locks a MyISAM statement's tables together).
 std::optional<CardTotals> query_card_totals(const QString& card_number, DbConnection& connection);
+
+// Appends "(...) AS transactional" to a select list: how many of the named
+// tables of the connection's schema keep transactions (InnoDB does, MyISAM
+// does not).
+Statement& select_tables_keeping_transactions(Statement& statement, std::initializer_list<QString> tables);
 
 // A reading of many cards' figures on one connection, statement after
 // statement. Where both tables keep transactions, every statement of the

@@ -368,7 +368,6 @@ private slots:
     {
         top_up_50_unknown();
 
-        w().编辑框_新增会员_充值金额->selectAll();
         type_into(window_.get(), "编辑框_新增会员_充值金额", "100");
         relay_->refuse_connections(false);
         let_time_pass();
