@@ -8,6 +8,7 @@
 #include "program_exit.h"
 #include "shared_connection.h"
 #include "statement.h"
+#include "unsettled_changes.h"
 
 namespace {
 
@@ -72,6 +73,10 @@ void change_password(MainWindow& window)
         refuse_new_password(window, QStringLiteral("你输入的新密码和原密码一致，无需修改"));
         return;
     }
+    // A new password ends the program, as closing the window does: not
+    // without the operator's word while a change is not known.
+    if (!UnsettledChanges::of(window).may_end_for_new_password())
+        return;
     if (!store_new_password(window.编辑框_用户名->text(), password)) {
         show_message_box(QStringLiteral("修改失败，请联系管理员"), QStringLiteral("错误代码[0452155855]"),
                          MessageButtons::Ok, MessageIcon::Error);

@@ -73,10 +73,20 @@ struct RowState {
     bool deleted_now = false;
 };
 
-RowState ask_row_state(const AdminDeletionKind& kind, const ChosenRow& row, const QString& note)
+// Read under the card's lock, as a lost booking's row is sought: the lost
+// UPDATE held that lock while it waited (behind another connection's hold
+// of the row, say), so once the lock is had the UPDATE can no longer land.
+// Where the lost connection, in this run of the server, still holds it, it
+// is ended; its UPDATE is then rolled back.
+RowState ask_row_state(const AdminDeletionKind& kind, const ChosenRow& row, const QString& note,
+                       const ServerConnection& lost)
 {
     DbConnection connection = open_task_connection();
-    if (!connection.execute(kind.state(row.key)))
+    if (!connection.is_open())
+        return {};
+    std::optional<CardLock> lock;
+    take_card_lock(lock, connection, row.card_number, lost_change_lock_wait_seconds, lost);
+    if (!lock->is_held() || !connection.execute(kind.state(row.key)))
         return {};
     const RecordSet state = connection.store_result();
     if (!state.is_held() || state.row_count() == 0)
@@ -92,16 +102,26 @@ QString deletion_description(const AdminDeletionKind& kind, const ChosenRow& row
     return QString(kind.description).replace(QStringLiteral("%1"), row.key).replace(QStringLiteral("%2"), row.card_number);
 }
 
-void settle_lost_deletion(MainWindow& window, const AdminDeletionKind& kind, const ChosenRow& row,
-                          const QString& note)
+// What follows the server's word on a deletion whose reply was lost: done,
+// as if the reply had come; or not done, told so, and the card read again.
+void deletion_told(MainWindow& window, const AdminDeletionKind& kind, const ChosenRow& row, const RowState& state)
 {
-    const RowState state = ask_row_state(kind, row, note);
     if (state.outcome == ChangeOutcome::Made) {
         deletion_done(window, kind, row, state.deleted_now);
         return;
     }
-    if (state.outcome == ChangeOutcome::NotMade)
+    show_notice(told_later_text(deletion_description(kind, row), ChangeOutcome::NotMade));
+    kind.when_not_deleted(window, row.card_number);
+}
+
+void settle_lost_deletion(MainWindow& window, const AdminDeletionKind& kind, const ChosenRow& row,
+                          const QString& note, const ServerConnection& lost)
+{
+    const RowState state = ask_row_state(kind, row, note, lost);
+    if (state.outcome != ChangeOutcome::Unknown) {
+        deletion_told(window, kind, row, state);
         return;
+    }
     // Asked again later; what follows then follows as now, told as news of
     // that deletion.
     const QString description = deletion_description(kind, row);
@@ -109,7 +129,7 @@ void settle_lost_deletion(MainWindow& window, const AdminDeletionKind& kind, con
     UnsettledChanges::of(window).add({
         .card_number = row.card_number,
         .description = description,
-        .ask = [&kind, row, note] { return ask_row_state(kind, row, note).outcome; },
+        .ask = [&kind, row, note, lost] { return ask_row_state(kind, row, note, lost).outcome; },
         .when_told =
             [&window, &kind, row, description](ChangeOutcome outcome) {
                 if (outcome == ChangeOutcome::Made)
@@ -126,6 +146,7 @@ void settle_lost_deletion(MainWindow& window, const AdminDeletionKind& kind, con
 void delete_confirmed_row(MainWindow& window, const AdminDeletionKind& kind, const ChosenRow& row)
 {
     const QString note = deletion_note(kind.action_text);
+    ServerConnection lost;
     {
         // The deletion takes the card's turn, as a booking does: a booking
         // checks under it that the member is live and the balance covers it.
@@ -134,6 +155,9 @@ void delete_confirmed_row(MainWindow& window, const AdminDeletionKind& kind, con
         take_card_lock(lock, connection, row.card_number, card_lock_wait_seconds);
         if (!lock->is_held())
             return; // silent: nothing was sent
+        lost = this_connection(connection);
+        if (connection.is_lost())
+            return; // silent: the UPDATE was not sent
         if (connection.execute(kind.update(note, row.key))) {
             const bool deleted_now = connection.changed_rows() > 0;
             lock.reset();
@@ -143,7 +167,7 @@ void delete_confirmed_row(MainWindow& window, const AdminDeletionKind& kind, con
         if (!connection.is_lost())
             return; // silent
     }
-    settle_lost_deletion(window, kind, row, note);
+    settle_lost_deletion(window, kind, row, note, lost);
 }
 
 void run_admin_deletion(MainWindow& window, const AdminDeletionKind& kind, int key_code)

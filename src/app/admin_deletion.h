@@ -128,20 +128,23 @@ struct AdminDeletionKind {
     QList<AfterAction> after_actions;
     CardAction after_card;
     // Run with the chosen row's card number where the reply to the UPDATE
-    // was lost and the server, asked later, tells that the row was not
-    // deleted after all.
+    // was lost and the server, asked then or later, tells that the row was
+    // not deleted after all.
     CardAction when_not_deleted;
 };
 
 // The second half, once the Admin said OK: the UPDATE on a connection of its
-// own, which holds the card's lock for it (CardLock); when the server accepts it, the success notice where it deleted the
-// row (none where the row was deleted already), and the after-actions. A
-// connection that cannot be opened, or an UPDATE the server refuses, shows
-// nothing and runs nothing. The connection is closed on every path, after
-// the after-actions. Where the line broke before the server's reply came,
-// the server is asked how the row stands, on a connection of its own, and
-// what follows follows as if the reply had come; until the server can
-// tell, the deletion waits among the window's UnsettledChanges.
+// own, which holds the card's lock for it (CardLock); when the server
+// accepts it, the success notice where it deleted the row (none where the
+// row was deleted already), and the after-actions. A connection that cannot
+// be opened, or an UPDATE the server refuses, shows nothing and runs
+// nothing. The connection is closed on every path, after the after-actions.
+// Where the line broke, or the read limit ran out, before the server's reply
+// came, the server is asked how the row stands, on a connection of its own
+// once it has the card's lock (so the lost UPDATE, ended where it still
+// waits, can no longer land): deleted, and what follows follows as if the
+// reply had come; not deleted, told so, and the card read again; not known
+// yet, told so, and the deletion waits among the window's UnsettledChanges.
 void delete_confirmed_row(MainWindow& window, const AdminDeletionKind& kind, const ChosenRow& row);
 
 // Both halves: the key code of a key pressed on the kind's list.

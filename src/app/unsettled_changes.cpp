@@ -67,12 +67,23 @@ QSet<QString> UnsettledChanges::settle()
 
 bool UnsettledChanges::may_close()
 {
+    return may_end_program(QStringLiteral("关闭程序后"), QStringLiteral("确定关闭程序吗？点击取消可保留窗口，稍后再试。"));
+}
+
+bool UnsettledChanges::may_end_for_new_password()
+{
+    return may_end_program(QStringLiteral("修改密码后程序将关闭，关闭后"),
+                           QStringLiteral("确定修改密码并关闭程序吗？点击取消可保留窗口，密码不变，稍后再试。"));
+}
+
+bool UnsettledChanges::may_end_program(const QString& consequence, const QString& question)
+{
     settle();
     if (changes_.isEmpty())
         return true;
     const QString text = QStringLiteral("服务器还不能确认以下操作是否已完成：\r\n") + descriptions().join(QStringLiteral("\r\n"))
-                       + QStringLiteral("\r\n\r\n关闭程序后将无法再查证这些操作的结果，请在服务器恢复后到充值或消费记录中核对。"
-                                        "\r\n确定关闭程序吗？点击取消可保留窗口，稍后再试。");
+                       + QStringLiteral("\r\n\r\n") + consequence
+                       + QStringLiteral("将无法再查证这些操作的结果，请在服务器恢复后到充值或消费记录中核对。\r\n") + question;
     return show_message_box(text, QStringLiteral("温馨提示"), MessageButtons::OkCancel, MessageIcon::Error) == Answer::Ok;
 }
 

@@ -49,15 +49,22 @@ public:
     // forgotten, then followed up. The cards of the changes answered.
     QSet<QString> settle();
 
-    // Whether the window may close: asks the server once more, and where
-    // changes are still unsettled, names them and lets the operator choose.
+    // Whether the program may end, by closing the window or by a new
+    // password: asks the server once more, and where changes are still
+    // unsettled, names them and lets the operator choose; Cancel keeps the
+    // program as it is.
     bool may_close();
+    bool may_end_for_new_password();
 
 signals:
     void card_unsettled(const QString& card_number);
 
 private:
     explicit UnsettledChanges(QObject* parent);
+
+    // may_close and may_end_for_new_password, with what ending the program
+    // means here and the question the operator answers.
+    bool may_end_program(const QString& consequence, const QString& question);
 
     QList<Change> changes_;
     bool settling_ = false;

@@ -11,10 +11,6 @@ namespace {
 
 using Outcome = BookingResult::Outcome;
 
-// How long the search for a lost booking's row first waits for the card's
-// lock, before it looks whether the lost connection still holds it.
-constexpr unsigned lost_lock_wait_seconds = 1;
-
 // The card as a booking finds it under the card's lock.
 struct CardState {
     bool live = false;
@@ -126,7 +122,7 @@ ChangeOutcome find_booked_row(const Booking& booking, const LostBooking& lost)
     if (!connection.is_open())
         return ChangeOutcome::Unknown;
     std::optional<CardLock> lock;
-    take_card_lock(lock, connection, booking.card_number, lost_lock_wait_seconds, lost.connection);
+    take_card_lock(lock, connection, booking.card_number, lost_change_lock_wait_seconds, lost.connection);
     if (!lock->is_held())
         return ChangeOutcome::Unknown;
     // The lost connection is gone: a transaction it never committed is

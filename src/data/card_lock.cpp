@@ -92,6 +92,14 @@ qint64 server_start(DbConnection& connection, qint64 server_clock)
     return server_clock - status.integer("Value");
 }
 
+ServerConnection this_connection(DbConnection& connection)
+{
+    if (!connection.execute(Statement("SELECT UNIX_TIMESTAMP() AS server_clock")))
+        return {connection.server_thread_id(), 0};
+    const qint64 server_clock = connection.store_result().integer("server_clock");
+    return {connection.server_thread_id(), server_start(connection, server_clock)};
+}
+
 void take_card_lock(std::optional<CardLock>& lock, DbConnection& connection, const QString& card_number,
                     unsigned first_wait_seconds, const ServerConnection& lost)
 {

@@ -45,8 +45,16 @@ struct ServerConnection {
 // uptime; 0 where the server does not tell.
 qint64 server_start(DbConnection& connection, qint64 server_clock);
 
+// This connection, in this run of the server: where the server does not
+// tell its start, the start is 0 and the connection is never ended for
+// another's lost reply (take_card_lock).
+ServerConnection this_connection(DbConnection& connection);
+
 // How long a booking waits for the card's turn.
 constexpr unsigned card_lock_wait_seconds = 10;
+// How long the search for what a lost change did first waits for the card's
+// turn, before it looks whether the lost connection still holds it.
+constexpr unsigned lost_change_lock_wait_seconds = 1;
 
 // Takes the card's lock, waiting at most first_wait_seconds, then once more,
 // for card_lock_wait_seconds, after ending the connection that holds it

@@ -7,6 +7,8 @@
 #include <mysql.h>
 #include <mysqld_error.h>
 
+#include <poll.h>
+
 #include <mutex>
 #include <utility>
 
@@ -149,6 +151,30 @@ bool DbConnection::execute(const Statement& statement)
     }
     result_pending_ = mysql_field_count(handle_) > 0;
     return true;
+}
+
+bool DbConnection::ended_by_server()
+{
+    if (!handle_ || lost_ || result_pending_)
+        return false;
+    pollfd socket{};
+    socket.fd = mysql_get_socket(handle_);
+    socket.events = POLLIN;
+    if (socket.fd < 0 || ::poll(&socket, 1, 0) == 0)
+        return false;
+    lost_ = true;
+    return true;
+}
+
+bool DbConnection::answers()
+{
+    if (!handle_ || lost_)
+        return false;
+    discard_pending_result();
+    if (mysql_ping(handle_) == 0)
+        return true;
+    note_failure();
+    return false;
 }
 
 quint64 DbConnection::changed_rows() const

@@ -74,6 +74,16 @@ public:
     // to it broke: the connection is open but leads nowhere.
     bool is_lost() const { return lost_; }
 
+    // Whether the server has ended the connection while it lay unused, as
+    // a server does when it stops: what it sent last, its close, waits to be
+    // read, where an unused connection has nothing to read. Looked up
+    // without a word to the server; the connection then counts as lost.
+    bool ended_by_server();
+    // Asks the server whether the connection still leads to it (a ping,
+    // which sends no statement); false, and the connection counts as lost
+    // where the server or the line is gone, when it does not answer.
+    bool answers();
+
     // The result of the query that has just succeeded on this connection,
     // standing on its first row; none when there is nothing to store.
     RecordSet store_result();

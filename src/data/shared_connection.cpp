@@ -17,6 +17,12 @@ constexpr quint64 idle_limit_ms = 60000;
 // at the next call, but no sooner than this after the last attempt, so that
 // an unreachable server does not hold up every call.
 constexpr quint64 reconnect_interval_ms = 5000;
+// Before the connection is lent out, it is looked at whether the server
+// ended it meanwhile (a restart, say), and when it has lain unused for longer
+// than this, the server is asked whether it still answers; one that was
+// ended or does not answer is made anew at once. Nothing has been sent on it
+// yet, so nothing can be stored twice.
+constexpr quint64 check_after_ms = 1000;
 
 struct SharedState {
     std::recursive_mutex lock;
@@ -151,8 +157,14 @@ DbConnection& ensure_connection()
     SharedState& state = shared();
     const quint64 now = now_ms(state);
     const bool idle = !state.initialised || now - state.last_use > idle_limit_ms;
-    const bool broken = !state.connection.is_open() || state.connection.is_lost();
-    const bool may_reconnect = now - state.last_connect >= reconnect_interval_ms;
+    bool broken = !state.connection.is_open() || state.connection.is_lost();
+    bool may_reconnect = now - state.last_connect >= reconnect_interval_ms;
+    if (!idle && !broken
+        && (state.connection.ended_by_server()
+            || (now - state.last_use > check_after_ms && !state.connection.answers()))) {
+        broken = true;
+        may_reconnect = true;
+    }
     state.initialised = true;
     if (idle || (broken && may_reconnect)) {
         state.connection.close();

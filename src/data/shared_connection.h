@@ -33,10 +33,13 @@ void set_connection_settings(const ConnectionSettings& settings);
 ConnectionSettings connection_settings();
 
 // The shared connection, made fresh before it is returned: renewed when the
-// call before lies more than 60000 ms back (the idle rule), and connected
-// again when there is none or the server dropped it, at most once every
-// 5000 ms. Never returns without having stamped the moment of the call; the
-// connection it returns is closed (none) when no connection could be made.
+// call before lies more than 60000 ms back (the idle rule); made anew at
+// once when the server ended it meanwhile (a restart), or when, the call
+// before lying more than a second back, it does not answer a ping;
+// connected again when there is none or the server dropped it in a
+// statement, at most once every 5000 ms. Never returns without having
+// stamped the moment of the call; the connection it returns is closed (none)
+// when no connection could be made.
 DbConnection& ensure_connection();
 
 // The shared connection as it stands, for a statement right after

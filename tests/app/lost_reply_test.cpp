@@ -8,6 +8,8 @@
 #include "line_relay.h"
 #include "member_inserts.h"
 #include "notices.h"
+#include "passwords.h"
+#include "program_exit.h"
 #include "shared_connection.h"
 #include "test_database.h"
 #include "window_fixture.h"
@@ -139,6 +141,7 @@ private slots:
 
     void cleanup()
     {
+        program_exit_seam::replace({});
         window_.reset();
         relay_.reset();
         set_connection_settings(test_server_settings());
@@ -291,6 +294,45 @@ private slots:
         verify_zhang_san_as_on_server();
     }
 
+    // The Admin deletes a top-up while another connection holds its row (a
+    // tool, a slow server): the UPDATE waits past the read limit, still
+    // holding the card's turn. The program waits for that turn, ends the
+    // waiting UPDATE, and only then reads the row: not deleted, and it says
+    // so. The UPDATE never lands once the other connection lets go, and the
+    // lists show what the server holds.
+    void a_deletion_waiting_behind_a_row_lock()
+    {
+        set_connection_time_limits({.connect_seconds = 5, .read_seconds = 2, .write_seconds = 2});
+        open_member_page_through_relay();
+        click(window_.get(), "按钮_会员充值");
+        click(window_.get(), "按钮_充值管理_所有用户");
+        ListView* top_ups = w().充值管理.记录列表;
+        const int row = column_texts(top_ups, 1).indexOf("1");
+        QVERIFY(row >= 0);
+        QCursor::setPos(click_row(top_ups, row));
+        const QString pay_id = top_ups->cell(row, 0);
+        const QStringList listed = column_texts(top_ups, 0);
+
+        DbConnection tool = DbConnection::connect(test_server_settings());
+        QVERIFY(tool.execute(Statement("START TRANSACTION")));
+        QVERIFY(tool.execute(Statement("SELECT pay_id FROM paylist WHERE pay_id = ").value(pay_id).sql(" FOR UPDATE")));
+        QCOMPARE(tool.store_result().row_count(), 1);
+        dialog_seam::set_next_answer(Answer::Ok);
+        QTest::keyClick(top_ups, Qt::Key_Delete);
+
+        QCOMPARE(balloon_on_screen(window_.get()),
+                 balloon_at(QCursor::pos() - QPoint(0, 10), "服务器已确认：删除卡号1的充值记录" + pay_id + "没有完成"));
+        QCOMPARE(query_value(Statement("SELECT COUNT(*) AS n FROM information_schema.PROCESSLIST "
+                                       "WHERE INFO LIKE 'UPDATE%paylist%'"),
+                             "n"),
+                 "0");
+        QVERIFY(tool.execute(Statement("COMMIT")));
+        QCOMPARE(query_value(Statement("SELECT pay_del FROM paylist WHERE pay_id = ").value(pay_id), "pay_del"), "0");
+        QCOMPARE(column_texts(top_ups, 0), listed);
+        QCOMPARE(members()->cell(members()->first_row_with(0, "1"), 8), "100");
+        verify_zhang_san_as_on_server();
+    }
+
     // The reply is lost and the server cannot be reached to ask: the
     // operator is told that nobody knows yet whether the checkout is
     // stored, the card's balance is unknown, and the card takes no booking;
@@ -359,6 +401,52 @@ private slots:
         QVERIFY(w().close());
         QVERIFY(dialog_seam::asked().last().text.contains("卡号1的消费30元"));
         QCOMPARE(cost_rows(), 1);
+    }
+
+    // A new password ends the program, as closing the window does: with a
+    // top-up whose fate the server cannot tell yet, the operator is told of
+    // it and may stay, the password unchanged; once the server tells, the
+    // operator hears what became of it and the password changes.
+    void a_new_password_with_an_unknown_top_up()
+    {
+        QList<int> program_ends;
+        program_exit_seam::replace([&program_ends](int code) { program_ends.append(code); });
+        top_up_50_unknown();
+        const auto password_stored = [this](const QString& password) {
+            const QString key = query_value(Statement("SELECT boss_key FROM bosslist WHERE boss_id = ").value(admin_id_),
+                                            "boss_key");
+            return check_password(key, password) == PasswordCheck::Matches;
+        };
+        click(window_.get(), "按钮_系统设置");
+        dialog_seam::set_next_input("secret");
+        click(window_.get(), "按钮_系统设置_修改密码");
+        type_into(window_.get(), "编辑框_输入新密码", "n3w");
+        type_into(window_.get(), "编辑框_新密码确认", "n3w");
+        dialog_seam::clear();
+
+        dialog_seam::set_next_answer(Answer::Cancel);
+        click(window_.get(), "按钮_修改密码确认");
+        QCOMPARE(dialog_seam::asked().size(), 1);
+        QVERIFY2(dialog_seam::asked().last().text.contains("卡号1的充值50元"), qPrintable(dialog_seam::asked().last().text));
+        QVERIFY2(dialog_seam::asked().last().text.contains("修改密码"), qPrintable(dialog_seam::asked().last().text));
+        QCOMPARE(dialog_seam::asked().last().buttons, MessageButtons::OkCancel);
+        QVERIFY(program_ends.isEmpty());
+        QVERIFY(password_stored("secret"));
+        QVERIFY(!w().外形框_修改密码->isHidden());
+        QCOMPARE(w().编辑框_输入新密码->text(), "n3w");
+        verify_zhang_san_unknown();
+
+        relay_->refuse_connections(false);
+        let_time_pass();
+        dialog_seam::set_next_answer(Answer::Ok);
+        click(window_.get(), "按钮_修改密码确认");
+        QCOMPARE(balloon_on_screen(window_.get()), top_up_notice("服务器已确认：卡号1的充值50元已完成"));
+        QCOMPARE(dialog_seam::asked().size(), 2);
+        QCOMPARE(dialog_seam::asked().last().text, "修改成功，需要重新登录");
+        QCOMPARE(program_ends, QList<int>{0});
+        QVERIFY(password_stored("n3w"));
+        QCOMPARE(pay_rows(), 2);
+        verify_zhang_san_as_on_server();
     }
 
     // After an unknown top-up of 50 the operator types 100 and presses

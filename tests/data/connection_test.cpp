@@ -1,4 +1,5 @@
 #include "connection_settings.h"
+#include "line_relay.h"
 #include "listening_port.h"
 #include "shared_connection.h"
 #include "statement.h"
@@ -7,6 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <chrono>
+#include <thread>
 
 // The shared connection's idle rule, statements and their values, and the
 // record sets they give, against the test server.
@@ -111,9 +115,9 @@ private slots:
         free_current_record_set();
     }
 
-    // A connection that the server dropped is renewed at the next call, but
-    // no sooner than 5000 ms after it was opened; until then statements on it
-    // fail.
+    // A connection that the server dropped in the middle of a statement is
+    // renewed at the next call, but no sooner than 5000 ms after it was
+    // opened; until then statements on it fail.
     void lost_connection_is_renewed_after_5_seconds_data()
     {
         QTest::addColumn<quint64>("dropped");         // ms after the connect
@@ -133,8 +137,19 @@ private slots:
         QVERIFY(first != 0);
 
         now_ = 1000 + dropped;
-        QVERIFY(run_sql(Statement("KILL CONNECTION ").value(QString::number(first))));
-        QCOMPARE(run_select(Statement("SELECT 1 AS one")), 0); // finds the connection gone
+        std::thread server_side([first] {
+            DbConnection admin = DbConnection::connect(test_server_settings());
+            const Statement sleeping = Statement("SELECT COUNT(*) AS n FROM information_schema.PROCESSLIST WHERE ID = ")
+                                           .value(QString::number(first))
+                                           .sql(" AND INFO LIKE 'SELECT SLEEP%'");
+            while (admin.execute(sleeping) && admin.store_result().integer("n") == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            admin.execute(Statement("KILL CONNECTION ").value(QString::number(first)));
+        });
+        const int rows = run_select(Statement("SELECT SLEEP(20) AS slept")); // ended by the server meanwhile
+        server_side.join();
+        QCOMPARE(rows, 0);
+        QVERIFY(shared_connection().is_lost());
         for (const quint64 call : still_lost) {
             now_ = 1000 + call;
             QCOMPARE(ensure_connection().server_thread_id(), first);
@@ -151,6 +166,69 @@ private slots:
         // A sound connection is kept by the idle rule as before.
         now_ += 60000;
         QCOMPARE(ensure_connection().server_thread_id(), second);
+    }
+
+    // The server ends the connection while it lies unused (a restart, a
+    // time-out of its own): the next call finds that out before anything
+    // is sent, however soon, and makes it anew at once, however soon after
+    // the connect.
+    void connection_ended_while_unused_data()
+    {
+        QTest::addColumn<quint64>("unused"); // ms from the last call
+        QTest::newRow("at once") << quint64(0);
+        QTest::newRow("a second and a moment") << quint64(1001);
+        QTest::newRow("half a minute") << quint64(30000);
+    }
+
+    void connection_ended_while_unused()
+    {
+        QFETCH(quint64, unused);
+        use_fake_clock(1000);
+        const unsigned long first = ensure_connection().server_thread_id();
+        QVERIFY(first != 0);
+        QVERIFY(run_sql(Statement("KILL CONNECTION ").value(QString::number(first))));
+        QTRY_VERIFY(query_value(Statement("SELECT COUNT(*) AS n FROM information_schema.PROCESSLIST WHERE ID = ")
+                                    .value(QString::number(first)),
+                                "n")
+                    == u"0");
+
+        now_ += unused;
+        QCOMPARE(run_select(Statement("SELECT CONNECTION_ID() AS id")), 1);
+        QVERIFY(current_record_set().integer("id") != qint64(first));
+        free_current_record_set();
+    }
+
+    // A line that goes silent without a word from either end: a call within
+    // a second of the last uses the connection as it is; a later one pings
+    // the server first, and when no answer comes within the read limit,
+    // connects anew at once.
+    void a_silent_line_is_found_by_a_ping_data()
+    {
+        QTest::addColumn<quint64>("unused"); // ms from the last call
+        QTest::addColumn<bool>("renewed");
+        QTest::newRow("a second") << quint64(1000) << false;
+        QTest::newRow("a second and a moment") << quint64(1001) << true;
+    }
+
+    void a_silent_line_is_found_by_a_ping()
+    {
+        QFETCH(quint64, unused);
+        QFETCH(bool, renewed);
+        set_connection_time_limits({.connect_seconds = 5, .read_seconds = 1, .write_seconds = 1});
+        LineRelay relay;
+        set_connection_settings(relay.settings());
+        use_fake_clock(1000);
+        const unsigned long first = ensure_connection().server_thread_id();
+        QVERIFY(first != 0);
+        // The ping's packet (its length 1, number 0, command 14) reaches the
+        // server; its answer never comes back.
+        relay.break_at(QByteArray("\x01\x00\x00\x00\x0e", 5), LineRelay::Break::SilentAfter);
+
+        now_ += unused;
+        QCOMPARE(run_select(Statement("SELECT CONNECTION_ID() AS id")), 1);
+        QCOMPARE(current_record_set().integer("id") != qint64(first), renewed);
+        QCOMPARE(relay.breaks(), renewed ? 1 : 0);
+        free_current_record_set();
     }
 
     void refused_statement_keeps_no_record_set()

@@ -1,12 +1,17 @@
+#include "checkout_driver.h"
 #include "connection_settings.h"
 #include "db_connection.h"
+#include "gui_test.h"
 #include "listening_port.h"
+#include "login.h"
 #include "passwords.h"
+#include "program.h"
 #include "record_set.h"
 #include "shared_connection.h"
 #include "statement.h"
 #include "test_steps.h"
 #include "text_codec.h"
+#include "window_fixture.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -17,6 +22,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QCursor>
 #include <QtTest>
 
 #include <algorithm>
@@ -629,35 +635,66 @@ private slots:
     // settings, while a run moved the server to another port: the window's
     // next connection goes to the new port. The program's connection code
     // runs here, in this process, on a clock of the test's own.
+    // A window open and logged in while scripts/run moves the shop's server
+    // to another port, its old one taken meanwhile, three times over: each
+    // time the operator's first press after the move works, on the new port
+    // (a top-up, a checkout, a reload of the member list).
     void an_open_window_follows_the_moved_port()
     {
         STEP(use_installed_data_folder());
         STEP(set_up());
-        const ConnectionSettings first = settings();
-        quint64 now = 1000;
-        set_tick_source([&now] { return now; });
+        const QString admin_password = last_printed_password();
+        prepare_window_tests();
+        login_state = LoginState{};
         follow_connection_settings_file(settings_path()); // as the program does when it opens
         reset_shared_connection();
-        QCOMPARE(port_of_shared_connection(), qint64{first.port});
-
-        STEP(stop_server());
-        {
-            const ListeningPort taken(first.port);
-            QVERIFY(port_is_taken(first.port));
+        const std::unique_ptr<MainWindow> window = create_main_window();
+        prepare_main_window(*window);
+        window->show();
+        log_in(*window, QStringLiteral("Admin"), admin_password);
+        click(window.get(), QStringLiteral("按钮_会员管理"));
+        wait_for_member_totals(*window);
+        ListView* members = window->超级列表框_会员管理_会员列表;
+        const auto zhang_san_row = [members] { return members->first_row_with(0, QStringLiteral("1")); };
+        const auto rows_of_zhang_san = [this](const char* table) {
+            DbConnection connection = DbConnection::connect(settings());
+            const bool top_ups = QByteArray(table) == "paylist";
+            connection.execute(top_ups ? Statement("SELECT COUNT(*) AS n FROM paylist WHERE user_id = 1")
+                                       : Statement("SELECT COUNT(*) AS n FROM costlist WHERE user_id = 1"));
+            return connection.store_result().integer("n");
+        };
+        const auto move_the_server = [this] {
+            const ConnectionSettings before = settings();
+            STEP(stop_server());
+            const ListeningPort taken(before.port);
+            QVERIFY(port_is_taken(before.port));
             STEP(set_up());
-        }
-        const ConnectionSettings moved = settings();
-        QVERIFY(moved.port != first.port);
+            QVERIFY(settings().port != before.port);
+        };
 
-        // The window's next statement finds its line broken; the one after
-        // the shared connection's wait to connect again goes to the new port.
-        now += 1000;
-        port_of_shared_connection();
-        now += 5000;
-        QCOMPARE(port_of_shared_connection(), qint64{moved.port});
-        DbConnection task = open_task_connection();
-        QVERIFY(task.execute(Statement("SELECT @@port AS port")));
-        QCOMPARE(task.store_result().integer("port"), qint64{moved.port});
+        click_member_row(*window, zhang_san_row());
+        click(window.get(), QStringLiteral("按钮_充值"));
+        type_into(window.get(), QStringLiteral("编辑框_新增会员_充值金额"), QStringLiteral("50"));
+        STEP(move_the_server());
+        click(window.get(), QStringLiteral("按钮_会员管理_新增会员_确定"));
+        QCOMPARE(balloon_on_screen(window.get()), balloon_at(QCursor::pos() - QPoint(0, 10), QStringLiteral("充值成功")));
+        QCOMPARE(rows_of_zhang_san("paylist"), 2);
+        QCOMPARE(members->cell(zhang_san_row(), 8), QStringLiteral("650"));
+
+        open_checkout_for(*window, zhang_san_row());
+        pick_item(*window, QStringLiteral("足浴[68]"));
+        STEP(move_the_server());
+        click(window.get(), QStringLiteral("按钮_快速消费_确定结账"));
+        QCOMPARE(balloon_on_screen(window.get()), balloon_at(QCursor::pos(), QStringLiteral("操作成功")));
+        QCOMPARE(rows_of_zhang_san("costlist"), 1);
+        QCOMPARE(members->cell(zhang_san_row(), 8), QStringLiteral("582"));
+
+        STEP(move_the_server());
+        click(window.get(), QStringLiteral("按钮_会员管理_搜索"));
+        QCOMPARE(column_texts(members, 1), (QStringList{QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王芳")}));
+        wait_for_member_totals(*window);
+        QCOMPARE(members->cell(zhang_san_row(), 8), QStringLiteral("582"));
+        QCOMPARE(port_of_shared_connection(), qint64{settings().port});
     }
 
     void a_busy_default_port_gives_another_one_that_is_kept()
@@ -837,5 +874,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(RunScriptTest)
+QTEST_MAIN(RunScriptTest)
 #include "run_script_test.moc"
