@@ -7,10 +7,12 @@
 #include <mysql.h>
 #include <mysqld_error.h>
 
-#include <poll.h>
-
+#include <cerrno>
 #include <mutex>
 #include <utility>
+
+#include <poll.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -162,7 +164,15 @@ bool DbConnection::ended_by_server()
     socket.events = POLLIN;
     if (socket.fd < 0 || ::poll(&socket, 1, 0) == 0)
         return false;
-    lost_ = true;
+    char byte = 0;
+    const ssize_t waiting = ::recv(socket.fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (waiting < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        return false;
+    // Bytes that came unasked (the server's last word before it closed, or
+    // the line's own housekeeping) are read by a ping, which tells.
+    if (waiting > 0)
+        return !answers();
+    lost_ = true; // closed, or reset
     return true;
 }
 

@@ -75,9 +75,10 @@ public:
     bool is_lost() const { return lost_; }
 
     // Whether the server has ended the connection while it lay unused, as
-    // a server does when it stops: what it sent last, its close, waits to be
-    // read, where an unused connection has nothing to read. Looked up
-    // without a word to the server; the connection then counts as lost.
+    // a server does when it stops: its close waits to be read, where an
+    // unused connection has nothing to read. Looked up without a word to the
+    // server, unless bytes came unasked, when a ping (answers) tells. The
+    // connection then counts as lost.
     bool ended_by_server();
     // Asks the server whether the connection still leads to it (a ping,
     // which sends no statement); false, and the connection counts as lost
