@@ -39,19 +39,50 @@ cmake_options=()
 # Writes the build system into the build folder, with the CMake options in
 # cmake_options.
 configure() {
-    cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${cmake_options[@]}" >/dev/null
+    quietly cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${cmake_options[@]}"
 }
 
 # build [TARGET...]: builds the targets, all of them when none are named,
-# configuring first when the build folder has no build system yet. A build
-# folder that holds no program yet is built from nothing, which takes
-# minutes: that is said first.
+# configuring first when the build folder has no build system yet. It says
+# one line when it begins and one when it ends; what CMake and the compiler
+# say shows only when the build fails. A build folder that holds no program
+# yet is built from nothing, which takes minutes: that is said first.
 build() {
     if [[ ! -f $build_dir/CMakeCache.txt || ! ( -f $build_dir/Makefile || -f $build_dir/build.ninja ) ]]; then
         configure
     fi
-    [[ -x $build_dir/src/app/karvelin ]] || echo "Building the program; the first build takes several minutes..."
+    if [[ -x $build_dir/src/app/karvelin ]]; then
+        echo "Building the program..."
+    else
+        echo "Building the program; the first build takes several minutes..."
+    fi
     local targets=()
     [[ $# -eq 0 ]] || targets=(--target "$@")
-    cmake --build "$build_dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" "${targets[@]}"
+    quietly cmake --build "$build_dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" "${targets[@]}"
+    if grep -qE "$progress_mark(Building|Linking) " "$(build_log)"; then
+        echo "The program is built."
+    else
+        echo "The program is up to date."
+    fi
+}
+
+# The output of the build's last step, CMake's and the compiler's.
+build_log() {
+    printf '%s/build.log\n' "$build_dir"
+}
+
+# How Make and Ninja begin a line of the build's progress, as in
+# "[ 45%] Building CXX object ..." or "[12/130] Linking CXX executable ...".
+progress_mark='^\[ *[0-9]+(%|/[0-9]+)\] '
+
+# quietly COMMAND...: a step of the build, with its output in the build log.
+# When the step fails, the script ends with that output, less its progress
+# lines, and where the whole of it lies.
+quietly() {
+    local log
+    log=$(build_log)
+    mkdir -p "$build_dir"
+    "$@" >"$log" 2>&1 && return 0
+    grep -Ev "$progress_mark|^Consolidate compiler generated dependencies" "$log" >&2
+    fail "the build failed; its whole output is in $log"
 }

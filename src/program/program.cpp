@@ -10,6 +10,7 @@
 #include "pay_page.h"
 #include "program_exit.h"
 #include "quick_checkout.h"
+#include "runtime_folder.h"
 #include "settings_file.h"
 #include "settings_page.h"
 #include "shared_connection.h"
@@ -75,6 +76,7 @@ void prepare_main_window(MainWindow& window)
 
 void run_program(int argc, char* argv[])
 {
+    ensure_runtime_folder();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("karvelin"));
     prepare_application();

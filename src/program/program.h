@@ -18,6 +18,6 @@ void prepare_main_window(MainWindow& window);
 // entry shown as asterisks. Before any window is created.
 void prepare_application();
 
-// The program: connection settings, the window, the message loop; ends the
-// process with exit code 0.
+// The program: a runtime folder where the session gives none, connection
+// settings, the window, the message loop; ends the process with exit code 0.
 [[noreturn]] void run_program(int argc, char* argv[]);

@@ -37,7 +37,8 @@
 // of the test's own: whatever was interrupted, ended or deleted before, the
 // next run ends in a database one can log in to, on a port of its own, with
 // the Admin password that the last run to print one printed, and no password
-// ever shows in the process list.
+// ever shows in the process list. And a whole run, build and program
+// included, that says what it does and no more.
 
 namespace {
 
@@ -256,6 +257,19 @@ private:
     QByteArray output_;
 };
 
+// The lines of OUTPUT with which a build tells its progress, as Make's
+// "[ 45%] Building CXX object ..." and "[100%] Built target ...".
+QStringList build_progress_in(const QString& output)
+{
+    static const QRegularExpression progress(
+        QStringLiteral("^(\\[ *\\d+(%|/\\d+)\\] .*|.*(Linking|Built target|Consolidate compiler generated dependencies).*)$"),
+        QRegularExpression::MultilineOption);
+    QStringList lines;
+    for (const QRegularExpressionMatch& match : progress.globalMatch(output))
+        lines.append(match.captured(0));
+    return lines;
+}
+
 QStringList admin_passwords_in(const QString& output)
 {
     QStringList passwords;
@@ -466,6 +480,33 @@ private slots:
         reset_shared_connection();
         kill_all_servers();
         home_.reset();
+    }
+
+    // A whole run, as an operator starts one from a console where no desktop
+    // session gives a runtime folder: a build with nothing to build says so
+    // in two lines, without its progress, and the program, which opens on a
+    // display (drawn offscreen) and closes its window as soon as it shows,
+    // makes a private runtime folder of its own and says nothing about one.
+    void a_whole_run_says_no_build_progress_and_nothing_of_a_runtime_folder()
+    {
+        STEP(use_installed_data_folder());
+        const QString temporary = home_->filePath(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkdir(temporary));
+        // The run opens the program itself where it finds a display, else on Xvfb.
+        QProcessEnvironment whole_run = environment({}, {{"KVN_PROGRAM", QStringLiteral(KVN_PROGRAM_CLOSER)},
+                                                         {"DISPLAY", QStringLiteral(":0")},
+                                                         {"QT_QPA_PLATFORM", QStringLiteral("offscreen")},
+                                                         {"TMPDIR", temporary}});
+        whole_run.remove(QStringLiteral("KVN_BUILT"));
+        whole_run.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+
+        QVERIFY2(run_script(whole_run), qPrintable(output_));
+        STEP(expect_no_secret_shown());
+        QVERIFY2(output_.contains(QLatin1String("Building the program...\nThe program is up to date.\n")),
+                 qPrintable(output_));
+        QVERIFY2(build_progress_in(output_).isEmpty(), qPrintable(build_progress_in(output_).join(u'\n')));
+        QVERIFY2(!output_.contains(QLatin1String("XDG_RUNTIME_DIR")), qPrintable(output_));
+        QVERIFY(QFileInfo(temporary + QStringLiteral("/karvelin-runtime-%1").arg(::geteuid())).isDir());
     }
 
     void an_ended_run_is_completed_by_the_next_data()
