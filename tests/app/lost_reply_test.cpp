@@ -97,6 +97,19 @@ class LostReplyTest : public QObject {
 
     void confirm_top_up() { click(window_.get(), "按钮_会员管理_新增会员_确定"); }
 
+    // All members' top-ups listed on the top-up page, and 张三's chosen by a
+    // click that leaves the pointer on it; its row, -1 when it is missing.
+    int choose_zhang_san_top_up()
+    {
+        click(window_.get(), "按钮_会员充值");
+        click(window_.get(), "按钮_充值管理_所有用户");
+        ListView* top_ups = w().充值管理.记录列表;
+        const int row = column_texts(top_ups, 1).indexOf("1");
+        if (row >= 0)
+            QCursor::setPos(click_row(top_ups, row));
+        return row;
+    }
+
     // The next COMMIT is carried out and its reply lost, and no new
     // connection reaches the server, so the program cannot ask.
     void lose_the_reply_to_the_commit_and_the_server()
@@ -273,12 +286,9 @@ private slots:
     void a_deletion_whose_reply_is_lost()
     {
         open_member_page_through_relay();
-        click(window_.get(), "按钮_会员充值");
-        click(window_.get(), "按钮_充值管理_所有用户");
         ListView* top_ups = w().充值管理.记录列表;
-        const int row = column_texts(top_ups, 1).indexOf("1");
+        const int row = choose_zhang_san_top_up();
         QVERIFY(row >= 0);
-        QCursor::setPos(click_row(top_ups, row));
         const QString pay_id = top_ups->cell(row, 0);
         const QString name = top_ups->cell(row, 2);
         relay_->break_at("`paylist` SET `pay_del` = 1", LineRelay::Break::AfterReply);
@@ -304,12 +314,9 @@ private slots:
     {
         set_connection_time_limits({.connect_seconds = 5, .read_seconds = 2, .write_seconds = 2});
         open_member_page_through_relay();
-        click(window_.get(), "按钮_会员充值");
-        click(window_.get(), "按钮_充值管理_所有用户");
         ListView* top_ups = w().充值管理.记录列表;
-        const int row = column_texts(top_ups, 1).indexOf("1");
+        const int row = choose_zhang_san_top_up();
         QVERIFY(row >= 0);
-        QCursor::setPos(click_row(top_ups, row));
         const QString pay_id = top_ups->cell(row, 0);
         const QStringList listed = column_texts(top_ups, 0);
 
