@@ -30,8 +30,12 @@ public:
     void clear_rows() { rows_->clear_rows(); }
     // Every row replaced by these, laid out once.
     void replace_rows(QList<QStringList> rows) { rows_->replace_rows(std::move(rows)); }
+    // Every row replaced by these rows of another list, top to bottom, laid
+    // out once; the rows' storage is shared, not copied (ListRows::show_rows_of).
+    void show_rows_of(const ListView& from, QList<int> rows) { rows_->show_rows_of(*from.rows_, std::move(rows)); }
     // Every row as it stands, shared with the list: a copy costs nothing
-    // until one side changes, and may be read on another thread.
+    // until one side changes, and may be read on another thread. (A list
+    // that shows rows of another list makes a list of them.)
     QList<QStringList> all_rows() const { return rows_->rows(); }
 
     // Copies columns first to last of a row of another list into a row of

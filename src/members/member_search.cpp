@@ -45,18 +45,8 @@ void filter_member_list(MainWindow& window)
     else
         chosen = twin.selected_rows();
 
-    // The rows are shared with the twin, not copied, and shown in one go;
-    // when every row is chosen, the twin's list of rows itself is.
-    const QList<QStringList> twin_rows = twin.all_rows();
-    if (chosen.size() == twin_rows.size()) {
-        members.replace_rows(twin_rows);
-        return;
-    }
-    QList<QStringList> rows;
-    rows.reserve(chosen.size());
-    for (int row : chosen)
-        rows.append(twin_rows[row]);
-    members.replace_rows(std::move(rows));
+    // The rows are the twin's, shown in one go without copying one.
+    members.show_rows_of(twin, std::move(chosen));
 }
 
 bool is_all_letters(const QString& text)
