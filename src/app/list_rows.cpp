@@ -1,10 +1,22 @@
 #include "list_rows.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
+
+namespace {
+
+quint64 next_revision()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
+} // namespace
 
 ListRows::ListRows(QObject* parent)
     : QAbstractTableModel(parent)
+    , rows_revision_(next_revision())
 {
 }
 
@@ -140,6 +152,7 @@ void ListRows::append_rows(QList<ListRow> rows)
         return;
     }
     beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+    rows_changed();
     rows_.append(std::move(rows));
     if (index_.is_built()) {
         for (int row = first; row < row_count(); ++row)
@@ -204,6 +217,7 @@ void ListRows::show_rows_of(const ListRows& from, QList<int> rows)
 // A reset begun during a batch ends with the batch.
 void ListRows::begin_reset()
 {
+    rows_changed();
     if (!resetting_)
         beginResetModel();
     resetting_ = true;
@@ -249,8 +263,23 @@ void ListRows::end_batch()
     emit dataChanged(top_left, bottom_right, {Qt::DisplayRole});
 }
 
+quint64 ListRows::column_revision(int column) const
+{
+    return std::max(rows_revision_, column_revisions_.value(column));
+}
+
+void ListRows::rows_changed()
+{
+    rows_revision_ = next_revision();
+}
+
 void ListRows::changed(int row, int first_column, int last_column)
 {
+    if (column_revisions_.size() <= last_column)
+        column_revisions_.resize(last_column + 1);
+    const quint64 revision = next_revision();
+    for (int column = first_column; column <= last_column; ++column)
+        column_revisions_[column] = revision;
     if (batch_depth_ == 0) {
         emit dataChanged(index(row, first_column), index(row, last_column), {Qt::DisplayRole});
         return;

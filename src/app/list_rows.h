@@ -56,6 +56,12 @@ public:
     // first look-up and kept while the column stays as it is.
     int first_row_with(int column, const QString& text);
 
+    // A number that changes whenever a text of the column may change: a
+    // cell of it is written, or rows come or go. Numbers are never used
+    // twice, by any list, so that an equal number means the same list with
+    // the same texts in the column (possibly in other storage).
+    quint64 column_revision(int column) const;
+
     void begin_batch();
     void end_batch();
 
@@ -71,6 +77,7 @@ private:
     // Stores the rows picked out of another list's as the list's own.
     void own_rows();
     void changed(int row, int first_column, int last_column);
+    void rows_changed();
     void begin_reset();
     void end_reset();
     void forget_index() const { index_.clear(); }
@@ -87,4 +94,9 @@ private:
     int changed_top_ = -1, changed_bottom_ = -1, changed_left_ = -1, changed_right_ = -1;
 
     mutable FirstRowIndex index_;
+
+    // The numbers of the last change of the rows as a whole, and of the
+    // last written cell of each column.
+    quint64 rows_revision_;
+    QList<quint64> column_revisions_;
 };

@@ -63,6 +63,8 @@ public:
     // The first row from the top whose cell in the column holds exactly the
     // text; -1 when none does. Looked up in an index that follows the rows.
     int first_row_with(int column, const QString& text) const { return rows_->first_row_with(column, text); }
+    // Changes whenever a text of the column may change (ListRows::column_revision).
+    quint64 column_revision(int column) const { return rows_->column_revision(column); }
 
     // While a batch lives, changes of cells are held back and shown
     // together when it ends: one repaint for the lot. Rows appended during

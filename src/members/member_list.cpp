@@ -172,7 +172,8 @@ void start_member_totals_worker(MainWindow& window)
                   rows = window.超级列表框_会员管理_会员列表->all_rows()]() mutable {
         hand_over(target.window, [target, keys = make_search_keys(rows)]() mutable {
             if (MemberFigures::of(*target.window).listing() == target.listing)
-                MemberSearchKeys::of(*target.window).take(std::move(keys));
+                MemberSearchKeys::of(*target.window).take(std::move(keys),
+                                                          *target.window->超级列表框_会员管理_会员列表备用);
         });
         QStringList card_numbers;
         card_numbers.reserve(rows.size());

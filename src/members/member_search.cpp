@@ -4,19 +4,12 @@
 #include "member_search_keys.h"
 
 #include <algorithm>
-#include <string_view>
 
 namespace {
 
 bool all_of(const QString& text, bool (*accepted)(char16_t))
 {
     return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [accepted](QChar c) { return accepted(c.unicode()); });
-}
-
-// The UTF-16 units of a text, for a plain search of one in another.
-std::u16string_view units(const QString& text)
-{
-    return {QStringView(text).utf16(), static_cast<std::size_t>(text.size())};
 }
 
 } // namespace
@@ -65,15 +58,8 @@ QList<int> select_matching_rows(MainWindow& window, const QString& text, int col
 {
     ListView& twin = *window.超级列表框_会员管理_会员列表备用;
     QList<int> matching;
-    if (!text.isEmpty()) {
-        const QString sought = case_folded(text);
-        const std::u16string_view wanted = units(sought);
-        const QStringList& keys = MemberSearchKeys::of(window).keys(twin.all_rows(), column);
-        for (qsizetype row = 0; row < keys.size(); ++row) {
-            if (units(keys[row]).find(wanted) != std::u16string_view::npos)
-                matching.append(static_cast<int>(row));
-        }
-    }
+    if (!text.isEmpty())
+        matching = MemberSearchKeys::of(window).rows_holding(twin, column, case_folded(text));
     twin.select_rows_after_painting(matching);
     return matching;
 }

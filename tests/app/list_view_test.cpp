@@ -157,6 +157,26 @@ private slots:
         QCOMPARE(third.row_count(), 1);
     }
 
+    // A column's revision changes with its cells and with the rows, and
+    // only then; no two lists share one.
+    void a_column_revision_follows_its_texts()
+    {
+        list_->append_rows({{"1", "张三"}, {"2", "李四"}});
+        const quint64 first = list_->column_revision(1);
+        QCOMPARE(list_->column_revision(1), first);
+        list_->set_cell(0, 3, "90");
+        QCOMPARE(list_->column_revision(1), first);
+        list_->set_cell(0, 1, "王五");
+        const quint64 second = list_->column_revision(1);
+        QVERIFY(second != first);
+        QCOMPARE(list_->column_revision(0), first);
+        list_->append_rows({{"3"}});
+        QVERIFY(list_->column_revision(0) != first);
+        QVERIFY(list_->column_revision(1) != second);
+        ListView other({"卡号", "姓名", "手机号", "卡余额"}, {}, nullptr);
+        QVERIFY(other.column_revision(1) != list_->column_revision(1));
+    }
+
     void a_selection_replaces_the_last_one()
     {
         list_->append_rows(QList<QStringList>(12, {"x"}));
