@@ -59,6 +59,10 @@ public:
     // headers and scroll bars), as it is laid out when it comes on screen,
     // so that its first showing finds the work done.
     void make_ready_for_screen();
+    // Lays out new rows of a list on screen now, instead of at the window
+    // thread's next turn, so that they are painted with whatever else is due
+    // to be painted, and what is posted from now on comes after that paint.
+    void lay_out_rows_now() { executeDelayedItemsLayout(); }
 
     // The first row from the top whose cell in the column holds exactly the
     // text; -1 when none does. Looked up in an index that follows the rows.
