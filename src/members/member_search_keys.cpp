@@ -115,42 +115,41 @@ QList<int> rows_holding(const SearchKeyColumn& kept, const QString& text)
 
 } // namespace
 
-SearchKeyColumns make_search_keys(const QList<QStringList>& rows)
+SearchKeyColumns make_search_keys(const QList<QStringList>& rows, std::array<quint64, 2> revisions)
 {
     SearchKeyColumns made;
     bring_up_to_date(made[0], rows, 1);
     bring_up_to_date(made[1], rows, 2);
+    made[0].revision = revisions[0];
+    made[1].revision = revisions[1];
     return made;
 }
 
 const QStringList& MemberSearchKeys::keys(const QList<QStringList>& rows, int column)
 {
     SearchKeyColumn& kept = column_keys(column);
-    ::bring_up_to_date(kept, rows, column);
-    revisions_[column == 1 ? 0 : 1] = 0;
+    bring_up_to_date(kept, rows, column);
+    kept.revision = 0;
     return kept.keys;
-}
-
-void MemberSearchKeys::bring_up_to_date(const ListView& list, int column)
-{
-    quint64& revision = revisions_[column == 1 ? 0 : 1];
-    const quint64 now = list.column_revision(column);
-    if (revision == now)
-        return;
-    ::bring_up_to_date(column_keys(column), list.all_rows(), column);
-    revision = now;
 }
 
 QList<int> MemberSearchKeys::rows_holding(const ListView& list, int column, const QString& folded_text)
 {
-    bring_up_to_date(list, column);
-    return ::rows_holding(column_keys(column), folded_text);
+    SearchKeyColumn& kept = column_keys(column);
+    const quint64 revision = list.column_revision(column);
+    if (kept.revision != revision) {
+        bring_up_to_date(kept, list.all_rows(), column);
+        kept.revision = revision;
+    }
+    return ::rows_holding(kept, folded_text);
 }
 
 void MemberSearchKeys::take(SearchKeyColumns made, const ListView& list)
 {
     columns_ = std::move(made);
-    revisions_ = {};
-    bring_up_to_date(list, 1);
-    bring_up_to_date(list, 2);
+    for (const int column : {1, 2}) {
+        SearchKeyColumn& kept = column_keys(column);
+        if (kept.revision != list.column_revision(column))
+            kept.revision = 0;
+    }
 }

@@ -29,6 +29,9 @@ struct SearchKeyColumn {
     QStringList keys;
     QString joined;
     QList<qsizetype> ends;
+    // The revision of the list's column (ListView::column_revision) whose
+    // texts the keys follow; 0 when not known.
+    quint64 revision = 0;
 };
 
 // The keys of both searched columns: [0] the names (column 1), [1] the
@@ -36,8 +39,9 @@ struct SearchKeyColumn {
 using SearchKeyColumns = std::array<SearchKeyColumn, 2>;
 
 // The keys of both columns of these rows, made on any thread: the totals
-// worker makes them for each listing ahead of the first keystroke.
-SearchKeyColumns make_search_keys(const QList<QStringList>& rows);
+// worker makes them for each listing ahead of the first keystroke. The rows
+// are those of a list at these revisions of its columns 1 and 2, where known.
+SearchKeyColumns make_search_keys(const QList<QStringList>& rows, std::array<quint64, 2> revisions = {});
 
 // The search keys of the rows of the twin list, column by column. A key is
 // made the first time a search needs it, or handed over made ahead, and kept
@@ -62,17 +66,14 @@ public:
     QList<int> rows_holding(const ListView& list, int column, const QString& folded_text);
 
     // Keys made ahead for the rows of the current listing take the place
-    // of those kept, brought up to date with the list's rows at once.
+    // of those kept; where the list's column has changed since they were
+    // made, the next search brings them up to date.
     void take(SearchKeyColumns made, const ListView& list);
 
 private:
     explicit MemberSearchKeys(QObject* parent);
 
     SearchKeyColumn& column_keys(int column) { return columns_[column == 1 ? 0 : 1]; }
-    void bring_up_to_date(const ListView& list, int column);
 
     SearchKeyColumns columns_;
-    // The list's column revision that the keys of each column follow; 0
-    // when they follow rows given otherwise.
-    std::array<quint64, 2> revisions_{};
 };
