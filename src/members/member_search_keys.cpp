@@ -43,8 +43,9 @@ MemberSearchKeys& MemberSearchKeys::of(MainWindow& window)
 
 namespace {
 
-// Stands between two keys in the joined text: never in a text that a search
-// runs through the joined keys for, so no match spans two keys.
+// Stands between two keys in the joined text. Only a text without it is
+// looked for in the joined keys, so that no match spans two keys; a text
+// with it is looked for key by key.
 constexpr char16_t separator = u'\n';
 
 void join(SearchKeyColumn& kept)
