@@ -297,7 +297,7 @@ PageBenchmark member_page_benchmark()
         {"batch", "longest batch of totals applied", "ms", pause_limit},
     };
     for (int i = 0; i < keystroke_count; ++i)
-        benchmark.figures.append({keystroke_key(i), keystroke_label(i), "ms", at_most_times_baseline(2.0)});
+        benchmark.figures.append({keystroke_key(i), keystroke_label(i), "ms", at_most_times_baseline(1.5)});
     benchmark.figures.append({"pause", "longest window-thread pause", "ms", longest_pause});
     benchmark.figures.append({"memory", "peak memory", "MiB", at_most_times_baseline(1.3)});
     benchmark.program = program;

@@ -37,6 +37,37 @@ const std::array<int, 50> phone_prefixes{130, 131, 132, 133, 134, 135, 136, 137,
                                          170, 171, 172, 173, 175, 176, 177, 178, 180, 181, 182, 183, 184,
                                          185, 186, 187, 188, 189, 191, 193, 195, 197, 198, 199};
 
+// The area codes of the landlines some members give instead.
+const std::array<const char*, 12> area_codes{"010", "020", "021", "022", "023", "024",
+                                             "025", "027", "028", "029", "0571", "0755"};
+
+// A member's phone: a mobile number (a prefix and eight digits) for most, a
+// landline (an area code and eight digits, the first of them 2 to 8) for 4 %
+// and none for 1 %. So a search for "1" keeps almost every member, not all.
+QString draw_phone(std::mt19937& random)
+{
+    // Each number is drawn in a statement of its own, so that the draws
+    // come in one order whatever the compiler.
+    std::uniform_int_distribution<int> percent(0, 99);
+    const int kind = percent(random);
+    if (kind < 1)
+        return QString();
+    if (kind < 5) {
+        std::uniform_int_distribution<std::size_t> area_code(0, area_codes.size() - 1);
+        std::uniform_int_distribution<int> first_digit(2, 8);
+        std::uniform_int_distribution<int> digits(0, 9999999);
+        const char* area = area_codes[area_code(random)];
+        const int first = first_digit(random);
+        const int rest = digits(random);
+        return QLatin1String(area) + QString::number(first) + QStringLiteral("%1").arg(rest, 7, 10, QLatin1Char('0'));
+    }
+    std::uniform_int_distribution<std::size_t> prefix(0, phone_prefixes.size() - 1);
+    std::uniform_int_distribution<int> digits(0, 99999999);
+    const int mobile_prefix = phone_prefixes[prefix(random)];
+    const int rest = digits(random);
+    return QString::number(mobile_prefix) + QStringLiteral("%1").arg(rest, 8, 10, QLatin1Char('0'));
+}
+
 // The operators who record top-ups and checkouts: the benchmark's first.
 struct ShopOperator {
     QString login_name, name;
@@ -138,8 +169,6 @@ void add_members(int members)
         weights.push_back(1.0 / (10.0 + static_cast<double>(i)));
     std::discrete_distribution<qsizetype> surname(weights.cbegin(), weights.cend());
     std::uniform_int_distribution<qsizetype> given(0, given_name_characters.size() - 1);
-    std::uniform_int_distribution<std::size_t> prefix(0, phone_prefixes.size() - 1);
-    std::uniform_int_distribution<int> digits(0, 99999999);
     std::uniform_int_distribution<int> percent(0, 99);
 
     constexpr int per_statement = 2000;
@@ -149,8 +178,7 @@ void add_members(int members)
             QString name = surnames[surname(random)] + given_name_characters[given(random)];
             if (percent(random) < 65)
                 name += given_name_characters[given(random)];
-            const QString phone = QString::number(phone_prefixes[prefix(random)])
-                + QStringLiteral("%1").arg(digits(random), 8, 10, QLatin1Char('0'));
+            const QString phone = draw_phone(random);
             const bool deleted = percent(random) < 3;
             if (m > first)
                 insert.sql(",");

@@ -8,8 +8,10 @@
 // operators, of whom the benchmark logs in as the first.
 //
 // Names are drawn from a hundred common surnames, the common ones more often,
-// and one or two given-name characters out of two hundred; phones from the
-// prefixes 130 to 199 with eight digits each. Top-ups are of various amounts
+// and one or two given-name characters out of two hundred; mobile phones
+// from the prefixes 130 to 199 with eight digits each, but a landline (an
+// area code beginning with 0) or no phone for a few, so that a search for the
+// digit 1 keeps almost every member, not all. Top-ups are of various amounts
 // with various bonuses; a checkout is of one, two or three of ten service
 // items at their prices, written as the checkout writes it. A few percent of
 // the members and of the records are deleted. The same size always gives

@@ -1,10 +1,22 @@
 #include "list_rows.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
+
+namespace {
+
+quint64 next_revision()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
+} // namespace
 
 ListRows::ListRows(QObject* parent)
     : QAbstractTableModel(parent)
+    , rows_revision_(next_revision())
 {
 }
 
@@ -18,6 +30,7 @@ void ListRows::set_headers(const QStringList& headers)
     }
     begin_reset();
     headers_ = headers;
+    own_rows();
     for (ListRow& row : rows_)
         fit(row);
     forget_index();
@@ -40,17 +53,40 @@ void ListRows::fit_all(QList<ListRow>& rows) const
     }
 }
 
+QList<ListRow> ListRows::rows() const
+{
+    return picked_ ? picked_rows() : rows_;
+}
+
+QList<ListRow> ListRows::picked_rows() const
+{
+    QList<ListRow> picked;
+    picked.reserve(picked_->size());
+    for (const int row : *picked_)
+        picked.append(rows_[row]);
+    return picked;
+}
+
+void ListRows::own_rows()
+{
+    if (!picked_)
+        return;
+    rows_ = picked_rows();
+    picked_.reset();
+}
+
 QString ListRows::cell(int row, int column) const
 {
     if (row < 0 || row >= row_count() || column < 0 || column >= column_count())
         return {};
-    return rows_[row].value(column);
+    return this->row(row).value(column);
 }
 
 void ListRows::set_cell(int row, int column, const QString& text)
 {
     if (row < 0 || row >= row_count() || column < 0 || column >= column_count())
         return;
+    own_rows();
     if (column == index_.column())
         forget_index();
     ListRow& cells = rows_[row];
@@ -68,7 +104,8 @@ void ListRows::copy_cells(int row, const ListRows& from, int from_row, int first
     last_column = std::min({last_column, column_count() - 1, from.column_count() - 1});
     if (first_column > last_column)
         return;
-    const ListRow& source = from.rows_[from_row];
+    own_rows();
+    const ListRow& source = from.row(from_row);
     const ListRow& target = std::as_const(rows_)[row];
     if (target.constData() == source.constData())
         return; // one storage already
@@ -97,6 +134,7 @@ void ListRows::append_rows(QList<ListRow> rows)
     if (rows.isEmpty())
         return;
     fit_all(rows);
+    own_rows();
     const int first = row_count();
     // Rows that fill an empty list, or that come during a batch, are laid
     // out afresh, once: a view need not place them one by one.
@@ -114,6 +152,7 @@ void ListRows::append_rows(QList<ListRow> rows)
         return;
     }
     beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+    rows_changed();
     rows_.append(std::move(rows));
     if (index_.is_built()) {
         for (int row = first; row < row_count(); ++row)
@@ -124,21 +163,53 @@ void ListRows::append_rows(QList<ListRow> rows)
 
 void ListRows::clear_rows()
 {
-    if (rows_.isEmpty())
+    if (row_count() == 0) {
+        rows_ = {}; // nor holds on to another list's rows
+        picked_.reset();
         return;
+    }
     begin_reset();
-    rows_.clear();
+    rows_ = {};
+    picked_.reset();
     forget_index();
     end_reset();
 }
 
 void ListRows::replace_rows(QList<ListRow> rows)
 {
-    if (rows_.isEmpty() && rows.isEmpty())
+    if (row_count() == 0 && rows.isEmpty()) {
+        clear_rows();
         return;
+    }
     fit_all(rows);
     begin_reset();
     rows_ = std::move(rows);
+    picked_.reset();
+    forget_index();
+    end_reset();
+}
+
+// Rows the other list does not hold are left out.
+void ListRows::show_rows_of(const ListRows& from, QList<int> rows)
+{
+    rows.removeIf([&from](int row) { return row < 0 || row >= from.row_count(); });
+    if (rows.isEmpty()) {
+        replace_rows({});
+        return;
+    }
+    if (from.picked_) {
+        for (int& row : rows)
+            row = (*from.picked_)[row];
+    }
+    begin_reset();
+    rows_ = from.rows_;
+    picked_ = std::move(rows);
+    // The other list's rows fit its columns: where it has more than this
+    // one, they are cut to fit.
+    if (from.column_count() > column_count()) {
+        own_rows();
+        fit_all(rows_);
+    }
     forget_index();
     end_reset();
 }
@@ -146,6 +217,7 @@ void ListRows::replace_rows(QList<ListRow> rows)
 // A reset begun during a batch ends with the batch.
 void ListRows::begin_reset()
 {
+    rows_changed();
     if (!resetting_)
         beginResetModel();
     resetting_ = true;
@@ -159,10 +231,11 @@ void ListRows::end_reset()
     endResetModel();
 }
 
-int ListRows::first_row_with(int column, const QString& text) const
+int ListRows::first_row_with(int column, const QString& text)
 {
     if (column < 0 || column >= column_count())
         return -1;
+    own_rows(); // the index is one of the list's own rows
     if (index_.column() != column)
         index_.build(rows_, column);
     return index_.find(rows_, text);
@@ -190,8 +263,23 @@ void ListRows::end_batch()
     emit dataChanged(top_left, bottom_right, {Qt::DisplayRole});
 }
 
+quint64 ListRows::column_revision(int column) const
+{
+    return std::max(rows_revision_, column_revisions_.value(column));
+}
+
+void ListRows::rows_changed()
+{
+    rows_revision_ = next_revision();
+}
+
 void ListRows::changed(int row, int first_column, int last_column)
 {
+    if (column_revisions_.size() <= last_column)
+        column_revisions_.resize(last_column + 1);
+    const quint64 revision = next_revision();
+    for (int column = first_column; column <= last_column; ++column)
+        column_revisions_[column] = revision;
     if (batch_depth_ == 0) {
         emit dataChanged(index(row, first_column), index(row, last_column), {Qt::DisplayRole});
         return;
@@ -222,7 +310,7 @@ QVariant ListRows::data(const QModelIndex& index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
-    return text_at(rows_[index.row()], index.column());
+    return text_at(row(index.row()), index.column());
 }
 
 QVariant ListRows::headerData(int section, Qt::Orientation orientation, int role) const

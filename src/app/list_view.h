@@ -30,8 +30,12 @@ public:
     void clear_rows() { rows_->clear_rows(); }
     // Every row replaced by these, laid out once.
     void replace_rows(QList<QStringList> rows) { rows_->replace_rows(std::move(rows)); }
+    // Every row replaced by these rows of another list, top to bottom, laid
+    // out once; the rows' storage is shared, not copied (ListRows::show_rows_of).
+    void show_rows_of(const ListView& from, QList<int> rows) { rows_->show_rows_of(*from.rows_, std::move(rows)); }
     // Every row as it stands, shared with the list: a copy costs nothing
-    // until one side changes, and may be read on another thread.
+    // until one side changes, and may be read on another thread. (A list
+    // that shows rows of another list makes a list of them.)
     QList<QStringList> all_rows() const { return rows_->rows(); }
 
     // Copies columns first to last of a row of another list into a row of
@@ -55,10 +59,16 @@ public:
     // headers and scroll bars), as it is laid out when it comes on screen,
     // so that its first showing finds the work done.
     void make_ready_for_screen();
+    // Lays out new rows of a list on screen now, instead of at the window
+    // thread's next turn, so that they are painted with whatever else is due
+    // to be painted, and what is posted from now on comes after that paint.
+    void lay_out_rows_now() { executeDelayedItemsLayout(); }
 
     // The first row from the top whose cell in the column holds exactly the
     // text; -1 when none does. Looked up in an index that follows the rows.
     int first_row_with(int column, const QString& text) const { return rows_->first_row_with(column, text); }
+    // Changes whenever a text of the column may change (ListRows::column_revision).
+    quint64 column_revision(int column) const { return rows_->column_revision(column); }
 
     // While a batch lives, changes of cells are held back and shown
     // together when it ends: one repaint for the lot. Rows appended during

@@ -164,15 +164,20 @@ void load_member_lists(MainWindow& window)
 
 // The worker takes the card numbers out of the rows as they stand now, on
 // its own thread: the window thread only hands it the shared rows. It first
-// makes the search keys of the listing, so that the first keystroke finds
-// them made.
+// makes the search keys of the twin's rows (the same, stored once), so that
+// the first keystroke finds them made.
 void start_member_totals_worker(MainWindow& window)
 {
+    const ListView& twin = *window.超级列表框_会员管理_会员列表备用;
     start_worker([target = WorkerTarget{&window, MemberFigures::of(window).listing()},
-                  rows = window.超级列表框_会员管理_会员列表->all_rows()]() mutable {
-        hand_over(target.window, [target, keys = make_search_keys(rows)]() mutable {
+                  rows = window.超级列表框_会员管理_会员列表->all_rows(), twin_rows = twin.all_rows(),
+                  twin_revisions = std::array{twin.column_revision(1), twin.column_revision(2)}]() mutable {
+        SearchKeyColumns keys = make_search_keys(twin_rows, twin_revisions);
+        twin_rows = {};
+        hand_over(target.window, [target, keys = std::move(keys)]() mutable {
             if (MemberFigures::of(*target.window).listing() == target.listing)
-                MemberSearchKeys::of(*target.window).take(std::move(keys));
+                MemberSearchKeys::of(*target.window).take(std::move(keys),
+                                                          *target.window->超级列表框_会员管理_会员列表备用);
         });
         QStringList card_numbers;
         card_numbers.reserve(rows.size());

@@ -4,19 +4,12 @@
 #include "member_search_keys.h"
 
 #include <algorithm>
-#include <string_view>
 
 namespace {
 
 bool all_of(const QString& text, bool (*accepted)(char16_t))
 {
     return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [accepted](QChar c) { return accepted(c.unicode()); });
-}
-
-// The UTF-16 units of a text, for a plain search of one in another.
-std::u16string_view units(const QString& text)
-{
-    return {QStringView(text).utf16(), static_cast<std::size_t>(text.size())};
 }
 
 } // namespace
@@ -37,26 +30,16 @@ void filter_member_list(MainWindow& window)
         return;
     }
     // A text of neither kind shows what the last letter or digit search chose.
-    QList<int> chosen;
-    if (is_all_letters(text))
-        chosen = select_matching_rows(window, text, 1);
-    else if (is_all_digits(text))
-        chosen = select_matching_rows(window, text, 2);
-    else
-        chosen = twin.selected_rows();
+    const int column = is_all_letters(text) ? 1 : is_all_digits(text) ? 2 : 0;
+    const QList<int> chosen = column > 0 ? matching_rows(window, text, column) : twin.selected_rows();
 
-    // The rows are shared with the twin, not copied, and shown in one go;
-    // when every row is chosen, the twin's list of rows itself is.
-    const QList<QStringList> twin_rows = twin.all_rows();
-    if (chosen.size() == twin_rows.size()) {
-        members.replace_rows(twin_rows);
-        return;
-    }
-    QList<QStringList> rows;
-    rows.reserve(chosen.size());
-    for (int row : chosen)
-        rows.append(twin_rows[row]);
-    members.replace_rows(std::move(rows));
+    // The rows are the twin's, shown in one go without copying one. The
+    // twin, which nobody sees, is given its selection once the list on
+    // screen has been painted with them.
+    members.show_rows_of(twin, chosen);
+    members.lay_out_rows_now();
+    if (column > 0)
+        twin.select_rows_after_painting(chosen);
 }
 
 bool is_all_letters(const QString& text)
@@ -69,21 +52,9 @@ bool is_all_digits(const QString& text)
     return all_of(text, [](char16_t c) { return c >= u'0' && c <= u'9'; });
 }
 
-// The twin is out of sight: its selection is made once the list on screen
-// has been painted with the rows it chose.
-QList<int> select_matching_rows(MainWindow& window, const QString& text, int column)
+QList<int> matching_rows(MainWindow& window, const QString& text, int column)
 {
-    ListView& twin = *window.超级列表框_会员管理_会员列表备用;
-    QList<int> matching;
-    if (!text.isEmpty()) {
-        const QString sought = case_folded(text);
-        const std::u16string_view wanted = units(sought);
-        const QStringList& keys = MemberSearchKeys::of(window).keys(twin.all_rows(), column);
-        for (qsizetype row = 0; row < keys.size(); ++row) {
-            if (units(keys[row]).find(wanted) != std::u16string_view::npos)
-                matching.append(static_cast<int>(row));
-        }
-    }
-    twin.select_rows_after_painting(matching);
-    return matching;
+    if (text.isEmpty())
+        return {};
+    return MemberSearchKeys::of(window).rows_holding(*window.超级列表框_会员管理_会员列表备用, column, case_folded(text));
 }

@@ -14,7 +14,6 @@ void filter_member_list(MainWindow& window);
 bool is_all_letters(const QString& text);
 bool is_all_digits(const QString& text);
 
-// Selects exactly the rows of the twin whose column (1, the name's initials,
-// or 2, the phone) holds the text, ignoring case, in one step; the rows,
-// top to bottom.
-QList<int> select_matching_rows(MainWindow& window, const QString& text, int column);
+// The rows of the twin whose column (1, the name's initials, or 2, the
+// phone) holds the text, ignoring case, top to bottom.
+QList<int> matching_rows(MainWindow& window, const QString& text, int column);

@@ -123,6 +123,60 @@ private slots:
         QCOMPARE(other.cell(0, 1), QStringLiteral("张三"));
     }
 
+    // Rows shown from another list are that list's rows, in the order
+    // given; either list changes without changing the other, and the shown
+    // rows are found by their text like any others.
+    void rows_of_another_list_are_shown_without_copies()
+    {
+        ListView other({"卡号", "姓名", "手机号", "卡余额"}, {}, nullptr);
+        other.append_rows({{"1", "张三", "138"}, {"2", "李四", "139", "5"}, {"3", "王芳"}, {"4"}});
+        QSignalSpy reset(list_->model(), &QAbstractItemModel::modelReset);
+        list_->show_rows_of(other, {3, 1, 9, 2});
+        QCOMPARE(reset.count(), 1);
+        QCOMPARE(list_->row_count(), 3);
+        QCOMPARE(list_->row_texts(0), QStringList({"4", "", "", ""}));
+        QCOMPARE(list_->row_texts(1), QStringList({"2", "李四", "139", "5"}));
+        QCOMPARE(list_->model()->data(list_->model()->index(2, 1)).toString(), QStringLiteral("王芳"));
+        QCOMPARE(list_->all_rows(), QList<QStringList>({{"4"}, {"2", "李四", "139", "5"}, {"3", "王芳"}}));
+
+        other.set_cell(1, 3, "6");
+        QCOMPARE(list_->cell(1, 3), QStringLiteral("5"));
+        list_->set_cell(2, 1, "王五");
+        QCOMPARE(other.cell(2, 1), QStringLiteral("王芳"));
+        QCOMPARE(list_->row_texts(2), QStringList({"3", "王五", "", ""}));
+        QCOMPARE(list_->row_texts(0), QStringList({"4", "", "", ""}));
+
+        list_->show_rows_of(other, {0, 2});
+        QCOMPARE(list_->first_row_with(0, "3"), 1);
+        QCOMPARE(list_->first_row_with(0, "2"), -1);
+        ListView third({"卡号", "姓名", "手机号", "卡余额"}, {}, nullptr);
+        third.show_rows_of(*list_, {1});
+        QCOMPARE(third.row_texts(0), QStringList({"3", "王芳", "", ""}));
+        list_->show_rows_of(other, {});
+        QCOMPARE(list_->row_count(), 0);
+        QCOMPARE(third.row_count(), 1);
+    }
+
+    // A column's revision changes with its cells and with the rows, and
+    // only then; no two lists share one.
+    void a_column_revision_follows_its_texts()
+    {
+        list_->append_rows({{"1", "张三"}, {"2", "李四"}});
+        const quint64 first = list_->column_revision(1);
+        QCOMPARE(list_->column_revision(1), first);
+        list_->set_cell(0, 3, "90");
+        QCOMPARE(list_->column_revision(1), first);
+        list_->set_cell(0, 1, "王五");
+        const quint64 second = list_->column_revision(1);
+        QVERIFY(second != first);
+        QCOMPARE(list_->column_revision(0), first);
+        list_->append_rows({{"3"}});
+        QVERIFY(list_->column_revision(0) != first);
+        QVERIFY(list_->column_revision(1) != second);
+        ListView other({"卡号", "姓名", "手机号", "卡余额"}, {}, nullptr);
+        QVERIFY(other.column_revision(1) != list_->column_revision(1));
+    }
+
     void a_selection_replaces_the_last_one()
     {
         list_->append_rows(QList<QStringList>(12, {"x"}));

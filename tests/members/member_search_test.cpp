@@ -1,4 +1,5 @@
 #include "gui_test.h"
+#include "list_view.h"
 #include "member_search.h"
 #include "member_search_keys.h"
 #include "test_database.h"
@@ -124,6 +125,31 @@ private slots:
         QCOMPARE(made[1].keys, keys.keys(rows, 2));
         rows.removeFirst();
         QCOMPARE(keys.keys(rows, 1), QStringList({"tom", "ａｂw"}));
+    }
+
+    // A search runs through the keys of a list's column, which follow every
+    // change of that column and of the list's rows.
+    void rows_holding_a_text_follow_the_list()
+    {
+        MemberSearchKeys& keys = MemberSearchKeys::of(*window_);
+        ListView list({"卡号", "姓名", "手机号"}, {}, nullptr);
+        list.append_rows({{"1", "张三", "138"}, {"2", "Tom", "150"}, {"3", "赵森", "13800"}});
+        QCOMPARE(keys.rows_holding(list, 1, "zs"), QList<int>({0, 2}));
+        QCOMPARE(keys.rows_holding(list, 2, "38"), QList<int>({0, 2}));
+        QCOMPARE(keys.rows_holding(list, 2, "1"), QList<int>({0, 1, 2}));
+        QCOMPARE(keys.rows_holding(list, 2, "0"), QList<int>({1, 2}));
+        list.set_cell(1, 1, "周松");
+        QCOMPARE(keys.rows_holding(list, 1, "zs"), QList<int>({0, 1, 2}));
+        QCOMPARE(keys.rows_holding(list, 1, "tom"), QList<int>());
+        list.append_rows({{"4", "a\nb", "0138"}});
+        QCOMPARE(keys.rows_holding(list, 2, "0138"), QList<int>({3}));
+        QCOMPARE(keys.rows_holding(list, 2, "8\n1"), QList<int>());
+        QCOMPARE(keys.rows_holding(list, 1, "a\nb"), QList<int>({3}));
+        QCOMPARE(keys.rows_holding(list, 1, "b"), QList<int>({3}));
+        QCOMPARE(keys.rows_holding(list, 1, ""), QList<int>());
+        list.replace_rows({{"5", "王芳", "139"}});
+        QCOMPARE(keys.rows_holding(list, 1, "wf"), QList<int>({0}));
+        QCOMPARE(keys.rows_holding(list, 2, "138"), QList<int>());
     }
 
     void kinds_of_text_data()
