@@ -145,9 +145,11 @@ void ListView::select_rows_after_painting(QList<int> rows)
     if (selection_event_posted_)
         return;
     selection_event_posted_ = true;
-    // Behind the request to paint, which the window thread posts with the
-    // same low priority as soon as anything is to be painted.
-    QCoreApplication::postEvent(this, new QEvent(pending_selection_due), Qt::LowEventPriority);
+    // Behind the request to paint, which the window thread posts with low
+    // priority as soon as anything is to be painted: posted events go by
+    // priority first, so this one, lower still, comes after a paint that is
+    // requested later in the same turn too.
+    QCoreApplication::postEvent(this, new QEvent(pending_selection_due), Qt::LowEventPriority - 1);
 }
 
 void ListView::make_pending_selection() const

@@ -31,15 +31,11 @@ void filter_member_list(MainWindow& window)
     }
     // A text of neither kind shows what the last letter or digit search chose.
     const int column = is_all_letters(text) ? 1 : is_all_digits(text) ? 2 : 0;
-    const QList<int> chosen = column > 0 ? matching_rows(window, text, column) : twin.selected_rows();
+    const QList<int> chosen = column > 0 ? select_matching_rows(window, text, column) : twin.selected_rows();
 
-    // The rows are the twin's, shown in one go without copying one. The
-    // twin, which nobody sees, is given its selection once the list on
-    // screen has been painted with them.
+    // The rows are the twin's, shown in one go without copying one.
     members.show_rows_of(twin, chosen);
     members.lay_out_rows_now();
-    if (column > 0)
-        twin.select_rows_after_painting(chosen);
 }
 
 bool is_all_letters(const QString& text)
@@ -52,9 +48,11 @@ bool is_all_digits(const QString& text)
     return all_of(text, [](char16_t c) { return c >= u'0' && c <= u'9'; });
 }
 
-QList<int> matching_rows(MainWindow& window, const QString& text, int column)
+QList<int> select_matching_rows(MainWindow& window, const QString& text, int column)
 {
-    if (text.isEmpty())
-        return {};
-    return MemberSearchKeys::of(window).rows_holding(*window.超级列表框_会员管理_会员列表备用, column, case_folded(text));
+    ListView& twin = *window.超级列表框_会员管理_会员列表备用;
+    const QList<int> matching =
+        text.isEmpty() ? QList<int>() : MemberSearchKeys::of(window).rows_holding(twin, column, case_folded(text));
+    twin.select_rows_after_painting(matching);
+    return matching;
 }

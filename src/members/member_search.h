@@ -14,6 +14,8 @@ void filter_member_list(MainWindow& window);
 bool is_all_letters(const QString& text);
 bool is_all_digits(const QString& text);
 
-// The rows of the twin whose column (1, the name's initials, or 2, the
-// phone) holds the text, ignoring case, top to bottom.
-QList<int> matching_rows(MainWindow& window, const QString& text, int column);
+// Selects the rows of the twin whose column (1, the name's initials, or 2,
+// the phone) holds the text, ignoring case, and no others; the rows, top to
+// bottom. The twin is out of sight: its selection is made once the list on
+// screen has been painted.
+QList<int> select_matching_rows(MainWindow& window, const QString& text, int column);
