@@ -157,16 +157,13 @@ DbConnection& ensure_connection()
     SharedState& state = shared();
     const quint64 now = now_ms(state);
     const bool idle = !state.initialised || now - state.last_use > idle_limit_ms;
-    bool broken = !state.connection.is_open() || state.connection.is_lost();
-    bool may_reconnect = now - state.last_connect >= reconnect_interval_ms;
-    if (!idle && !broken
-        && (state.connection.ended_by_server()
-            || (now - state.last_use > check_after_ms && !state.connection.answers()))) {
-        broken = true;
-        may_reconnect = true;
-    }
+    const bool broken = !state.connection.is_open() || state.connection.is_lost();
+    const bool may_reconnect = now - state.last_connect >= reconnect_interval_ms;
+    const bool found_ended = !idle && !broken
+                          && (state.connection.ended_by_server()
+                              || (now - state.last_use > check_after_ms && !state.connection.answers()));
     state.initialised = true;
-    if (idle || (broken && may_reconnect)) {
+    if (idle || found_ended || (broken && may_reconnect)) {
         state.connection.close();
         state.connection = DbConnection::connect(settings_to_connect_with());
         state.last_connect = now_ms(state);
